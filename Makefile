@@ -1,0 +1,35 @@
+# The README's commands. Each one installs what it needs first.
+.PHONY: run test bench screenshot build build-test clean
+
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+
+build:
+	@scripts/setup-debian.sh run
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	@scripts/run.sh $(RELEASE_DIR)/horaweld
+
+screenshot: build
+	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld build/horaweld.png
+
+build-test:
+	@scripts/setup-debian.sh test
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHORAWELD_TESTS=ON -DHORAWELD_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	@cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+bench:
+	@scripts/setup-debian.sh bench
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORAWELD_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@bench/run.sh $(BENCH_DIR)
+
+clean:
+	rm -rf build

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# CPU, memory and start-up benchmark of the clock, each beside its reference,
+# all on one private virtual X server.
+# Usage: bench/run.sh <bench build folder>
+#   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
+# Environment: BENCH_SECONDS (CPU window, default 60, at least 30),
+#   BENCH_SETTLE (seconds before the window opens, default 5),
+#   BENCH_STARTUP_RUNS (default 5).
+# Exits 0 whether or not a goal is met; non-zero only when a measurement failed.
+set -uo pipefail
+
+build=${1:?usage: $0 <bench build folder>}
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname -- "$here")
+# shellcheck source=../scripts/xvfb-lib.sh
+source "$root/scripts/xvfb-lib.sh"
+
+window_s=${BENCH_SECONDS:-60}
+settle_s=${BENCH_SETTLE:-5}
+startup_runs=${BENCH_STARTUP_RUNS:-5}
+[[ $window_s =~ ^[0-9]+$ ]] && [ "$window_s" -ge 30 ] || xv_die "BENCH_SECONDS must be a whole number of at least 30"
+[[ $settle_s =~ ^[0-9]+$ ]] || xv_die "BENCH_SETTLE must be a whole number"
+[[ $startup_runs =~ ^[0-9]+$ ]] && [ "$startup_runs" -ge 1 ] || xv_die "BENCH_STARTUP_RUNS must be at least 1"
+
+program=$(realpath -- "$build/horaweld" 2>/dev/null) && [ -x "$program" ] || xv_die "no program at $build/horaweld"
+bare=$(realpath -- "$build/bench/bare_timer" 2>/dev/null) && [ -x "$bare" ] || xv_die "no bare timer at $build/bench/bare_timer"
+command -v xclock >/dev/null || xv_die "xclock is not installed (scripts/setup-debian.sh bench installs x11-apps)"
+
+# The delivered settings file, as the build puts it beside the program.
+delivered=$build/Horaweld.ini
+[ -f "$delivered" ] || delivered=$root/resources/Horaweld.ini
+[ -f "$delivered" ] || xv_die "no delivered Horaweld.ini in $build or resources/"
+
+xv_init
+xv_start_server
+
+run_count=0
+# Sets FRESH to a new copy of the program beside the delivered settings.
+fresh_program() {
+  run_count=$((run_count + 1))
+  local folder=$XV_SCRATCH/app$run_count
+  xv_isolated_copy "$program" "$folder"
+  cp -- "$delivered" "$folder/Horaweld.ini"
+  FRESH=$folder/horaweld
+}
+
+stop() {
+  kill -TERM "$1" 2>/dev/null
+  xv_wait_exit "$1" 5000 || { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# --- start-up time ---------------------------------------------------------------
+# From just before the process is started until its window is on screen with
+# the title the first tick sets; the title is polled, so the figure includes
+# up to one poll (a few ms) of lag.
+# Sets STARTUP_MS.
+startup_ms() {
+  local binary=$1 regex=$2 pid t0
+  t0=$(xv_now_ms)
+  xv_spawn pid "$binary"
+  xv_find_window "$pid" "$regex" 10000 >/dev/null || { stop "$pid"; return 1; }
+  STARTUP_MS=$(($(xv_now_ms) - t0))
+  stop "$pid"
+}
+
+echo "Start-up: process start to first-tick title on screen, $startup_runs runs each"
+program_runs=()
+bare_runs=()
+for ((r = 0; r < startup_runs; r++)); do
+  fresh_program
+  startup_ms "$FRESH" "$XV_TICK_TITLE" || xv_die "the program showed no Horaweld(n/40) title within 10 s"
+  program_runs+=("$STARTUP_MS")
+  startup_ms "$bare" '^bare_timer$' || xv_die "the bare timer showed no window within 10 s"
+  bare_runs+=("$STARTUP_MS")
+done
+p_med=$(printf '%s\n' "${program_runs[@]}" | median)
+p_max=$(printf '%s\n' "${program_runs[@]}" | sort -n | tail -n 1)
+b_med=$(printf '%s\n' "${bare_runs[@]}" | median)
+b_max=$(printf '%s\n' "${bare_runs[@]}" | sort -n | tail -n 1)
+over=0
+for ms in "${program_runs[@]}"; do [ "$ms" -gt 300 ] && over=$((over + 1)); done
+printf '  %-22s runs (ms): %s\n' "horaweld" "${program_runs[*]}"
+printf '  %-22s runs (ms): %s\n' "bare timer (window)" "${bare_runs[*]}"
+printf '  %-22s median %s ms, max %s ms\n' "horaweld" "$p_med" "$p_max"
+printf '  %-22s median %s ms, max %s ms\n' "bare timer (window)" "$b_med" "$b_max"
+if [ "$over" -eq 0 ]; then
+  startup_verdict="PASS (every run within 300 ms)"
+else
+  startup_verdict="FAIL ($over of $startup_runs runs over 300 ms)"
+fi
+echo "  goal: horaweld at most 300 ms: $startup_verdict"
+echo
+
+# --- steady-state CPU and memory --------------------------------------------------
+fresh_program
+xv_spawn clock_pid "$FRESH"
+xv_spawn bare_pid "$bare"
+xv_spawn xclock_pid xclock -digital -update 1
+xv_find_window "$clock_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the program showed no Horaweld(n/40) title within 10 s"
+xv_find_window "$bare_pid" '^bare_timer$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
+for ((i = 0; i < 200; i++)); do
+  xdotool search --onlyvisible --name '^xclock$' >/dev/null 2>&1 && break
+  kill -0 "$xclock_pid" 2>/dev/null || xv_die "xclock ended at start-up"
+  sleep 0.05
+done
+[ "$i" -lt 200 ] || xv_die "xclock showed no window within 10 s"
+
+# utime + stime of the whole process in clock ticks (fields 14 and 15; the
+# command name in field 2 may hold blanks, so count from its closing parenthesis).
+stat_ticks() {
+  local line rest
+  line=$(<"/proc/$1/stat") || return 1
+  rest=${line##*) }
+  read -r -a f <<<"$rest"
+  echo $((f[11] + f[12]))
+}
+# Run time of all threads in nanoseconds: the same quantity at a finer grain
+# than the 10 ms ticks of /proc/<pid>/stat.
+schedstat_ns() {
+  local total=0 task ns
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$task" 2>/dev/null || continue
+    total=$((total + ns))
+  done
+  echo "$total"
+}
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+names=(horaweld "bare timer" xclock)
+pids=("$clock_pid" "$bare_pid" "$xclock_pid")
+echo "CPU: settling ${settle_s} s, then sampling all three over the same ${window_s} s window"
+xv_sleep "$settle_s"
+declare -a t_start n_start t_end n_end
+for i in 0 1 2; do
+  t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
+  n_start[i]=$(schedstat_ns "${pids[i]}")
+done
+w_start=$(xv_now_ms)
+xv_sleep "$window_s"
+for i in 0 1 2; do
+  t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
+  n_end[i]=$(schedstat_ns "${pids[i]}")
+done
+w_ms=$(($(xv_now_ms) - w_start))
+clock_rss=$(rss_kib "$clock_pid")
+bare_rss=$(rss_kib "$bare_pid")
+hz=$(getconf CLK_TCK)
+
+declare -a pct pct_ticks
+for i in 0 1 2; do
+  pct[i]=$(awk -v d=$((n_end[i] - n_start[i])) -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }')
+  pct_ticks[i]=$(awk -v d=$((t_end[i] - t_start[i])) -v hz="$hz" -v w="$w_ms" 'BEGIN { printf "%.4f", d / hz * 1000 / w * 100 }')
+  printf '  %-11s %8s %% of a core  (%s ms run time; utime+stime %d ticks of 1/%s s = %s %%)\n' \
+    "${names[i]}" "${pct[i]}" $(((n_end[i] - n_start[i]) / 1000000)) $((t_end[i] - t_start[i])) "$hz" "${pct_ticks[i]}"
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+r_bare=$(ratio "${pct[0]}" "${pct[1]}")
+r_xclock=$(ratio "${pct[0]}" "${pct[2]}")
+echo "  horaweld / bare timer: $r_bare"
+echo "  horaweld / xclock:     $r_xclock"
+if awk -v a="${pct[0]}" -v b="${pct[1]}" 'BEGIN { exit !(a <= 1.5 * b) }'; then
+  cpu_verdict="PASS"
+else
+  cpu_verdict="FAIL"
+fi
+echo "  goal: horaweld at most 1.5 x bare timer: $cpu_verdict (measured ${r_bare} x)"
+echo
+
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }'; }
+echo "Memory (VmRSS at the end of the window)"
+echo "  horaweld    $(mb "$clock_rss") MB ($clock_rss KiB)"
+echo "  bare timer  $(mb "$bare_rss") MB ($bare_rss KiB)"
+if awk -v k="$clock_rss" 'BEGIN { exit !(k * 1024 <= 40e6) }'; then mem_verdict="PASS"; else mem_verdict="FAIL"; fi
+echo "  goal: horaweld at most 40 MB: $mem_verdict"
+echo
+
+echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Starts the clock: on the user's display when there is one, otherwise on a
+# virtual X server, where it saves a screenshot of the window under build/.
+# Usage: scripts/run.sh <horaweld binary>
+set -uo pipefail
+
+binary=${1:?usage: $0 <horaweld binary>}
+[ -x "$binary" ] || { echo "error: no executable program at $binary" >&2; exit 1; }
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$binary"
+fi
+
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname -- "$here")
+echo "No display is set: starting the clock on a virtual X server instead."
+exec "$here/screenshot.sh" "$binary" "$root/build/horaweld-screenshot.png"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Horaweld needs, and only those that are missing.
+# Usage: scripts/setup-debian.sh run|test|bench
+# Quiet when everything is already there; idempotent.
+set -euo pipefail
+
+purpose=${1:-run}
+
+build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
+runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core)
+virtual_x=(xvfb xdotool x11-utils imagemagick)
+
+case "$purpose" in
+  run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev) ;;
+  bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "Missing packages: ${missing[*]}; run this script as root or install sudo." >&2
+    exit 1
+  fi
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,157 @@
+# Helpers for driving GUI programs on a private virtual X server.
+# Sourced by scripts/run.sh, scripts/screenshot.sh, tests/e2e and bench/run.sh.
+#
+# Call xv_init first: it makes a scratch folder and installs the trap that
+# stops every process started through xv_spawn and removes the scratch folder,
+# whichever way the script ends. Every wait here is bounded.
+
+XV_PIDS=()
+XV_SCRATCH=""
+XV_XVFB_PID=""
+
+xv_log() { printf '%s\n' "$*" >&2; }
+xv_die() { xv_log "error: $*"; exit 1; }
+
+xv_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+xv_cleanup() {
+  local status=$? i pid tries
+  trap - EXIT INT TERM
+  # Newest first, so the X server goes last and clients can leave cleanly.
+  for ((i = ${#XV_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${XV_PIDS[i]}
+    kill -0 "$pid" 2>/dev/null || continue
+    kill -TERM "$pid" 2>/dev/null
+    for ((tries = 0; tries < 40; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  [ -n "$XV_SCRATCH" ] && rm -rf -- "$XV_SCRATCH"
+  exit "$status"
+}
+
+xv_init() {
+  command -v Xvfb >/dev/null || xv_die "Xvfb is not installed (scripts/setup-debian.sh installs it)"
+  command -v xdotool >/dev/null || xv_die "xdotool is not installed (scripts/setup-debian.sh installs it)"
+  XV_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/horaweld-xv.XXXXXX") || xv_die "cannot make a scratch folder"
+  trap xv_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  # Qt wants a private runtime folder; a private TMPDIR also keeps per-user
+  # lock files of the programs we start away from the user's own session.
+  mkdir -m 700 "$XV_SCRATCH/runtime" "$XV_SCRATCH/tmp"
+  export XDG_RUNTIME_DIR=$XV_SCRATCH/runtime
+  export TMPDIR=$XV_SCRATCH/tmp
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+}
+
+# xv_spawn VAR cmd args...: start a command in the background, remember it for
+# cleanup, and store its pid in VAR. Output goes to $XV_SCRATCH/<pid>.log.
+xv_spawn() {
+  local -n out_pid=$1
+  shift
+  "$@" >>"$XV_SCRATCH/spawn.log" 2>&1 &
+  out_pid=$!
+  XV_PIDS+=("$out_pid")
+}
+
+# Starts Xvfb on the first free display (the server picks it and reports it
+# through -displayfd, so parallel runs never collide) and exports DISPLAY.
+xv_start_server() {
+  local fdfile=$XV_SCRATCH/displayfd number="" i
+  : >"$fdfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
+  XV_XVFB_PID=$!
+  XV_PIDS+=("$XV_XVFB_PID")
+  for ((i = 0; i < 200; i++)); do
+    number=$(<"$fdfile")
+    [[ $number =~ ^[0-9]+ ]] && break
+    kill -0 "$XV_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  number=${number//[!0-9]/}
+  if [ -z "$number" ]; then
+    xv_log "Xvfb output:"
+    sed 's/^/  /' "$XV_SCRATCH/xvfb.log" >&2
+    xv_die "Xvfb did not start"
+  fi
+  export DISPLAY=:$number
+  unset XAUTHORITY
+}
+
+# xv_find_window PID NAME_REGEX TIMEOUT_MS: prints the id of the first viewable
+# window of PID whose title matches the extended regex, once one exists.
+# Returns 1 at the timeout or when the process has ended.
+xv_find_window() {
+  local pid=$1 regex=$2 timeout_ms=$3 deadline wid
+  deadline=$(($(xv_now_ms) + timeout_ms))
+  while :; do
+    wid=$(xdotool search --all --onlyvisible --pid "$pid" --name "$regex" 2>/dev/null | head -n 1)
+    if [ -n "$wid" ]; then
+      echo "$wid"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.005
+  done
+}
+
+xv_window_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# A sleep that a signal can cut short: bash runs traps only between commands,
+# and waits for a foreground sleep to finish first.
+xv_sleep() {
+  sleep "$1" &
+  XV_PIDS+=("$!")
+  wait "$!"
+}
+
+# xv_wait_exit PID TIMEOUT_MS: waits for a child started by this shell and
+# stores its exit status in XV_EXIT_STATUS. Returns 1 if it is still running.
+xv_wait_exit() {
+  local pid=$1 timeout_ms=$2 deadline
+  deadline=$(($(xv_now_ms) + timeout_ms))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.02
+  done
+  wait "$pid"
+  XV_EXIT_STATUS=$?
+  return 0
+}
+
+# xv_isolated_copy BINARY FOLDER: copies the program into FOLDER so that it
+# reads and writes the settings file of that folder only.
+xv_isolated_copy() {
+  local binary=$1 folder=$2
+  [ -x "$binary" ] || xv_die "no executable program at $binary"
+  mkdir -p "$folder"
+  cp -- "$binary" "$folder/" || xv_die "cannot copy $binary"
+}
+
+# Title of the clock after its first tick: Horaweld(n/40).
+XV_TICK_TITLE='^Horaweld\([0-9]+/40\)$'
+
+# xv_screenshot BINARY PNG: starts the clock on the current display in a
+# private folder, waits for the first tick, saves the window as PNG.
+xv_screenshot() {
+  local binary=$1 png=$2 folder=$XV_SCRATCH/app pid wid ini
+  xv_isolated_copy "$binary" "$folder"
+  # The delivered settings file sits beside the built binary; use it so the
+  # picture shows the destination list a user sees.
+  ini=$(dirname -- "$binary")/Horaweld.ini
+  [ -f "$ini" ] && cp -- "$ini" "$folder/"
+  xv_spawn pid "$folder/$(basename -- "$binary")"
+  wid=$(xv_find_window "$pid" "$XV_TICK_TITLE" 10000) ||
+    xv_die "the clock showed no window titled Horaweld(n/40) within 10 s"
+  # Give the first tick's repaint a moment to reach the screen.
+  sleep 0.3
+  mkdir -p "$(dirname -- "$png")"
+  import -window "$wid" "$png" || xv_die "screenshot failed"
+  echo "Screenshot of the clock window: $png"
+}

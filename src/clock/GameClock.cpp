@@ -1,0 +1,113 @@
+#include "clock/GameClock.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "common/Numeric.h"
+
+namespace {
+
+constexpr int32_t kHundredthsPerDay = 8640000;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr int32_t kRealSecondsPerGameDay = 2160;
+constexpr int32_t kGameSecondsPerDay = 86400;
+// The divisor is the single-precision value nearest 0.025, so the scaled clock matches the stored-float arithmetic
+// the day boundaries were drawn with.
+constexpr float kRealSecondsPerGameSecond = 0.025F;
+
+// The sum of real seconds and offset in hundredths of a second, as a 32-bit count. A sum whose hundredths would
+// not fit is first reduced modulo one real day, which changes nothing the clock shows.
+int32_t hundredthsOf(float realSeconds, float adjust) {
+    const double sum = static_cast<double>(realSeconds) + static_cast<double>(adjust);
+    const double scaled = sum * 100.0;
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<int32_t>::max());
+    if (std::isfinite(scaled) && std::fabs(scaled) < kLimit) return toInteger<int32_t>(scaled);
+    if (!std::isfinite(sum)) return 0;
+    return toInteger<int32_t>(std::fmod(sum, kSecondsPerDay) * 100.0);
+}
+
+}  // namespace
+
+GameClock GameClock::at(float realSeconds, float adjust) {
+    int32_t r = hundredthsOf(realSeconds, adjust) % kHundredthsPerDay;
+    // A negative sum (a large negative offset just after midnight) wraps into the end of the previous day.
+    if (r < 0) r += kHundredthsPerDay;
+
+    GameClock clock{};
+    clock.clockValue = static_cast<float>(static_cast<double>(r) / 100.0);
+
+    // The day number comes from the unscaled clock value and the time from the scaled one, so the day moves on
+    // up to half a real second before the game time reaches 00:00.
+    const auto n = toInteger<int32_t>(clock.clockValue);
+    clock.day = n == 86400 ? int16_t{40} : static_cast<int16_t>(n / kRealSecondsPerGameDay + 1);
+
+    const auto gameSeconds =
+        static_cast<float>(static_cast<double>(clock.clockValue) / static_cast<double>(kRealSecondsPerGameSecond));
+    const auto m = toInteger<int32_t>(gameSeconds);
+    clock.secondOfDay = m % kGameSecondsPerDay;
+    clock.hour = static_cast<int16_t>(clock.secondOfDay / 3600);
+    clock.minute = static_cast<int16_t>(clock.secondOfDay % 3600 / 60);
+    return clock;
+}
+
+QString titleText(int16_t day) {
+    return QStringLiteral("Horaweld(%1/40)").arg(day);
+}
+
+QString gameTimeText(const QString& weekdayName, int16_t hour, int16_t minute) {
+    return QStringLiteral("%1 %2:%3 TT")
+        .arg(weekdayName)
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+constexpr int32_t kSectorLength = 5400;  // one and a half game hours
+
+constexpr std::array<const char*, 16> kShadowDirections = {
+    "南", "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西",
+    "北", "北北東", "北東", "東北東", "東", "東南東", "南東", "南南東",
+};
+
+}  // namespace
+
+int16_t shadowSector(int32_t gameSecond) {
+    if (gameSecond < 0 || gameSecond > kGameSecondsPerDay) return 0;
+    // Sectors include both ends and the earlier one wins, so a boundary value belongs to the sector it closes.
+    if (gameSecond == 0) return 1;
+    return static_cast<int16_t>((gameSecond - 1) / kSectorLength + 1);
+}
+
+QString GetShadowDirection(int32_t gameSecond) {
+    const int16_t sector = shadowSector(gameSecond);
+    if (sector == 0) return {};
+    return QString::fromUtf8(kShadowDirections[static_cast<size_t>(sector - 1)]);
+}
+
+QString adjustToText(float adjust) {
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), adjust,
+                                            std::chars_format::fixed);
+    if (error != std::errc{}) return QStringLiteral("0");
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
+}
+
+float adjustFromText(const QString& text) {
+    const QByteArray latin = text.trimmed().toLatin1();
+    std::string_view digits(latin.constData(), static_cast<size_t>(latin.size()));
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    // Only plain decimal numbers count; from_chars would also take "inf" and "nan".
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-' ||
+                            digits.front() == '.')) {
+        return 0.0F;
+    }
+    float value = 0.0F;
+    const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    (void)ptr;
+    if (error != std::errc{} || !std::isfinite(value)) return 0.0F;
+    return value;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The game clock of Tessary, derived from the real seconds since local midnight and the user's offset.
+// One real second is 40 game seconds; a real day holds 40 game days of 2160 real seconds each.
+#include <QString>
+#include <cstdint>
+
+struct GameClock {
+    float clockValue;      // real seconds plus the offset, brought into one real day, in hundredths
+    int16_t day;           // 1..40
+    int32_t secondOfDay;   // 0..86399
+    int16_t hour;          // 0..23
+    int16_t minute;        // 0..59
+
+    static GameClock at(float realSeconds, float adjust);
+};
+
+// "Horaweld(7/40)"
+QString titleText(int16_t day);
+
+// "Alban Eiler 07:05 TT"
+QString gameTimeText(const QString& weekdayName, int16_t hour, int16_t minute);
+
+// Which of the sixteen compass sectors the shadows point to at a game second of the day: 1..16, or 0 when the
+// value lies outside the day.
+int16_t shadowSector(int32_t gameSecond);
+
+// The Japanese compass name of the direction of shadows at a game second of the day; empty outside the day.
+QString GetShadowDirection(int32_t gameSecond);
+
+// The clock offset as stored text: the shortest decimal form of the value ("1.5", "-3").
+QString adjustToText(float adjust);
+
+// The clock offset read from stored text: the number the text begins with, 0 when it begins with none.
+float adjustFromText(const QString& text);
+
+// One click of the offset arrows moves the game clock one game minute (1.5 real seconds).
+constexpr float kAdjustStep = 1.5F;

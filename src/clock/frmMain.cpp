@@ -1,0 +1,291 @@
+#include "clock/frmMain.h"
+
+#include <QApplication>
+#include <utility>
+
+#include "clock/GameClock.h"
+#include "clock/RealDate.h"
+#include "common/Numeric.h"
+#include "common/modCommon.h"
+#include "common/modCommonScreen.h"
+#include "settings/clsIniFile.h"
+
+namespace {
+
+constexpr float GAP = 120.0F;
+constexpr float kOffWindow = -48000.0F;
+
+const QString& adjustTip() {
+    static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
+    return tip;
+}
+
+// Assigns a caption or title only when it differs from what is shown, so an unchanged text costs no repaint.
+void setIfChanged(platform::Label& label, const QString& text) {
+    if (label.Caption() != text) label.setCaption(text);
+}
+
+void setIfChanged(platform::Form& form, const QString& text) {
+    if (form.Caption() != text) form.setCaption(text);
+}
+
+void placeLabel(platform::Label& label, float left, float top, float width, float height, const QString& caption) {
+    label.Move(left, top, width, height);
+    label.setCaption(caption);
+}
+
+// Seconds since a fixed day, to tell one real second from the next without formatting.
+int64_t secondKey(const platform::LocalDateTime& now) {
+    const int64_t day = (int64_t{now.year} * 12 + now.month) * 31 + now.day;
+    return day * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+}  // namespace
+
+frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
+                 std::function<bool()> earlierInstanceRunning)
+    : lblRealTime(this),
+      lblReal(this),
+      lblTessaryTime(this),
+      lblTessary(this),
+      updAdjust(this),
+      lblDirectionLabel(this),
+      lblDirection(this),
+      lblMoonGateLabel(this),
+      lblMoongate(this),
+      cboMoonGate(this),
+      tmrTimer(this, [this] { tmrTimer_Timer(); }),
+      mnuPopup(this, QStringLiteral("ポップアップメニュー")),
+      mnuPopupArbeitSetting(mnuPopup, QStringLiteral("アルバイト監視設定(&S)...")),
+      mnuPopupArbeitCheck(mnuPopup, QStringLiteral("アルバイトを監視する(&C)"), true),
+      mnuPopupSep1(mnuPopup, QStringLiteral("-")),
+      mnuPopupWeekdayEffect(mnuPopup, QStringLiteral("曜日効果を見る(&W)")),
+      mnuPopupMoongateList(mnuPopup, QStringLiteral("ムーンゲート表を見る(&M)")),
+      mnuPopupSep2(mnuPopup, QStringLiteral("-")),
+      mnuPopupAlwaysontop(mnuPopup, QStringLiteral("常に手前に表示(&A)"), true),
+      mnuPopupHideRealDatetime(mnuPopup, QStringLiteral("リアル日時を表示しない(&N)"), true),
+      mnuPopupSep3(mnuPopup, QStringLiteral("-")),
+      mnuPopupForeColor(mnuPopup, QStringLiteral("前景色の設定(&F)...")),
+      mnuPopupBackColor(mnuPopup, QStringLiteral("背景色の設定(&B)...")),
+      mnuPopupSep4(mnuPopup, QStringLiteral("-")),
+      mnuPopupQuit(mnuPopup, QStringLiteral("終了(&Q)")),
+      mnuPopupSep5(mnuPopup, QStringLiteral("-")),
+      mnuPopupVersioninfo(mnuPopup, QStringLiteral("バージョン情報(&V)...")),
+      m_clock(clock),
+      m_settingsFolder(std::move(settingsFolder)),
+      m_earlierInstanceRunning(std::move(earlierInstanceRunning)) {
+    setCaption(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("frmMain"));
+
+    placeLabel(lblRealTime, 60, 127, 840, 180, QStringLiteral("リアル日時"));
+    lblRealTime.setAutoSize(true);
+    placeLabel(lblReal, 945, 97, 2025, 240, QStringLiteral("----/--/--(---) --:--:--"));
+    lblReal.setBorder(true);
+    lblReal.setCentred(true);
+    lblReal.setBackColor(COLOR_WINDOW);
+    lblReal.setAutoSize(true);
+    placeLabel(lblTessaryTime, 3120, 127, 810, 180, QStringLiteral("テサリ時刻"));
+    lblTessaryTime.setAutoSize(true);
+    placeLabel(lblTessary, 4020, 90, 2385, 240, QStringLiteral("--- --:--:--"));
+    lblTessary.setBorder(true);
+    lblTessary.setCentred(true);
+    lblTessary.setBackColor(COLOR_WINDOW);
+    updAdjust.Move(6360, 90, 240, 240);
+    placeLabel(lblDirectionLabel, 6540, 120, 690, 180, QStringLiteral("影の向き"));
+    lblDirectionLabel.setAutoSize(true);
+    placeLabel(lblDirection, 7290, 90, 675, 240, QStringLiteral("---"));
+    lblDirection.setBorder(true);
+    lblDirection.setCentred(true);
+    lblDirection.setBackColor(COLOR_WINDOW);
+    placeLabel(lblMoonGateLabel, 8100, 127, 990, 180, QStringLiteral("ムーンゲート"));
+    lblMoonGateLabel.setCentred(true);
+    lblMoonGateLabel.setAutoSize(true);
+    placeLabel(lblMoongate, 8940, 180, 1395, 240, QStringLiteral("ティルコネイル"));
+    lblMoongate.setBorder(true);
+    lblMoongate.setCentred(true);
+    lblMoongate.setBackColor(COLOR_WINDOW);
+    cboMoonGate.Move(9240, 67, 1875, 300);
+    // The list only holds the destinations; it is never seen.
+    cboMoonGate.hide();
+    tmrTimer.setInterval(100);
+
+    setLeft(45);
+    setTop(330);
+    setWidth(11190);
+    setHeight(405);
+
+    connect(&updAdjust, &platform::UpDown::UpClick, this, [this] { updAdjust_UpClick(); });
+    connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
+    mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
+}
+
+QString frmMain::settingsFile() const { return settingsFilePath(m_settingsFolder); }
+
+bool frmMain::Form_Load() {
+    if (m_earlierInstanceRunning && m_earlierInstanceRunning()) return false;
+
+    tmrTimer.setEnabled(true);
+    lblReal.setCaption(formatRealDate(m_clock.now()));
+    setCaption(QStringLiteral("Horaweld"));
+
+    LoadWindowPosition();
+
+    {
+        clsIniFile ini;
+        ini.FileName(settingsFile());
+        ini.Section(QStringLiteral("Setting"));
+        m_Adjust = adjustFromText(ini.GetString(QStringLiteral("Adjust"), QStringLiteral("0")));
+
+        mnuPopupAlwaysontop.setChecked(ini.GetInteger(QStringLiteral("AlwaysOnTop"), 0) == 1);
+        platform::SetWindowPos(*this, mnuPopupAlwaysontop.Checked() ? platform::InsertAfter::HWND_TOPMOST
+                                                                    : platform::InsertAfter::HWND_NOTOPMOST);
+        mnuPopupHideRealDatetime.setChecked(ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) == 1);
+    }
+
+    const platform::RECT workArea = GetWorkArea();
+    sngWorkAreaHeight = platform::TwipsPerPixelY() * static_cast<float>(workArea.bottom - workArea.top);
+    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight()) + cboMoonGate.Height() + 90 + 90);
+    lblMoongate.setWidth(cboMoonGate.Width());
+    lblMoongate.setTop(lblDirection.Top());
+
+    const int32_t back = GetBackColor(m_settingsFolder);
+    const int32_t fore = GetForeColor(m_settingsFolder);
+    struct Style {
+        platform::Label& label;
+        const char* font;
+        float height;  // 0: keep the label's own
+    };
+    const Style styles[] = {
+        {lblReal, "Tahoma", 0},
+        {lblTessary, "Tahoma", 270},
+        {lblDirection, "MS UI GOTHIC", 270},
+        {lblMoongate, "MS UI GOTHIC", 270},
+    };
+    for (const Style& style : styles) {
+        style.label.setBackColor(back);
+        style.label.setForeColor(fore);
+        style.label.setFontName(QString::fromLatin1(style.font));
+        style.label.setFontBold(true);
+        if (style.height > 0) style.label.setHeight(style.height);
+    }
+    ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+
+    mnuPopupArbeitCheck.setEnabled(false);
+    mnuPopupArbeitSetting.setEnabled(false);
+    return true;
+}
+
+void frmMain::tmrTimer_Timer() {
+    const platform::LocalDateTime now = m_clock.now();
+
+    // Formatting is the costly part of a tick, so each text is built only when what it shows has moved on.
+    const int64_t realSecond = secondKey(now);
+    if (realSecond != m_shownRealSecond) {
+        m_shownRealSecond = realSecond;
+        setIfChanged(lblReal, formatRealDate(now));
+    }
+
+    const GameClock game = GameClock::at(now.secondsSinceMidnight, m_Adjust);
+
+    if (game.day != m_shownTitleDay) {
+        m_shownTitleDay = game.day;
+        setIfChanged(*this, titleText(game.day));
+    }
+    m_TessaryDay = game.day;
+
+    // The weekday comes from the real date, so it is part of what the game-time text depends on.
+    const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
+    if (gameMinute != m_shownGameMinute) {
+        m_shownGameMinute = gameMinute;
+        setIfChanged(lblTessary, gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute));
+    }
+
+    const int16_t sector = shadowSector(game.secondOfDay);
+    if (sector != m_shownSector) {
+        m_shownSector = sector;
+        setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
+    }
+
+    updAdjust.setToolTip(adjustTip());
+}
+
+void frmMain::updAdjust_UpClick() {
+    m_Adjust -= kAdjustStep;
+    storeAdjust();
+}
+
+void frmMain::updAdjust_DownClick() {
+    m_Adjust += kAdjustStep;
+    storeAdjust();
+}
+
+void frmMain::storeAdjust() {
+    clsIniFile ini;
+    ini.FileName(settingsFile());
+    ini.Section(QStringLiteral("Setting"));
+    ini.SetString(QStringLiteral("Adjust"), adjustToText(m_Adjust));
+}
+
+void frmMain::Form_MouseUp(Qt::MouseButton button) {
+    if (button == Qt::RightButton) mnuPopup.PopupAtMouse();
+}
+
+void frmMain::mnuPopupQuit_Click() { close(); }
+
+void frmMain::Form_QueryUnload() {
+    SaveWindowPosition();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window != &mnuPopup && window->isWindow()) window->close();
+    }
+}
+
+void frmMain::LoadWindowPosition() {
+    clsIniFile ini;
+    ini.FileName(settingsFile());
+    ini.Section(QStringLiteral("Setting"));
+    const int32_t top = ini.GetInteger(QStringLiteral("Top"), 0);
+    const int32_t left = ini.GetInteger(QStringLiteral("Left"), 0);
+    const int32_t height = ini.GetInteger(QStringLiteral("Height"), 780);
+    const int32_t width = ini.GetInteger(QStringLiteral("Width"), 11280);
+    setTop(static_cast<float>(top));
+    setLeft(static_cast<float>(left));
+    setHeight(static_cast<float>(height));
+    setWidth(static_cast<float>(width));
+}
+
+void frmMain::SaveWindowPosition() {
+    clsIniFile ini;
+    ini.FileName(settingsFile());
+    ini.Section(QStringLiteral("Setting"));
+    const auto stored = [](float twips) {
+        return twips < 0 ? QStringLiteral("0") : QString::number(toInteger<int32_t>(static_cast<double>(twips)));
+    };
+    ini.SetString(QStringLiteral("Top"), stored(Top()));
+    ini.SetString(QStringLiteral("Left"), stored(Left()));
+    ini.SetString(QStringLiteral("Height"), stored(Height()));
+    ini.SetString(QStringLiteral("Width"), stored(Width()));
+}
+
+void frmMain::ArrangeLabels(bool hide) {
+    if (hide) {
+        lblRealTime.setLeft(kOffWindow);
+        lblReal.setLeft(kOffWindow);
+        lblRealTime.setVisible(false);
+        lblReal.setVisible(false);
+        lblTessaryTime.setLeft(60);
+    } else {
+        lblRealTime.setLeft(60);
+        lblReal.setLeft(lblRealTime.Left() + lblRealTime.Width() + GAP);
+        lblRealTime.setVisible(true);
+        lblReal.setVisible(true);
+        lblTessaryTime.setLeft(lblReal.Left() + lblReal.Width() + GAP);
+    }
+    lblTessary.setLeft(lblTessaryTime.Left() + lblTessaryTime.Width() + GAP);
+    updAdjust.setLeft(lblTessary.Left() + lblTessary.Width());
+    lblDirectionLabel.setLeft(lblTessary.Left() + lblTessary.Width() + updAdjust.Width() + GAP);
+    lblDirection.setLeft(lblDirectionLabel.Left() + lblDirectionLabel.Width() + GAP);
+    lblMoonGateLabel.setLeft(lblDirection.Left() + lblDirection.Width() + GAP);
+    lblMoongate.setLeft(lblMoonGateLabel.Left() + lblMoonGateLabel.Width() + GAP);
+    cboMoonGate.setLeft(kOffWindow);
+    setWidth(lblMoongate.Left() + lblMoongate.Width() + GAP);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
+// the shadow direction and the moongate. Its load starts the program and its close ends it.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "platform/ClockSource.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+class frmMain : public platform::Form {
+public:
+    // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
+    // whether another copy of the program already runs for this user.
+    frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
+
+    // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
+    // the process without showing the window.
+    bool Form_Load();
+
+    int16_t TessaryHour() const { return m_TessaryHour; }
+    int16_t TessaryDay() const { return m_TessaryDay; }
+    float Adjust() const { return m_Adjust; }
+
+    // One tick of the clock.
+    void tmrTimer_Timer();
+
+    // The controls, as the other windows and the tests see them.
+    platform::Label lblRealTime;
+    platform::Label lblReal;
+    platform::Label lblTessaryTime;
+    platform::Label lblTessary;
+    platform::UpDown updAdjust;
+    platform::Label lblDirectionLabel;
+    platform::Label lblDirection;
+    platform::Label lblMoonGateLabel;
+    platform::Label lblMoongate;
+    platform::ComboBox cboMoonGate;
+    platform::Timer tmrTimer;
+
+    platform::PopupMenu mnuPopup;
+    platform::MenuItem mnuPopupArbeitSetting;
+    platform::MenuItem mnuPopupArbeitCheck;
+    platform::MenuItem mnuPopupSep1;
+    platform::MenuItem mnuPopupWeekdayEffect;
+    platform::MenuItem mnuPopupMoongateList;
+    platform::MenuItem mnuPopupSep2;
+    platform::MenuItem mnuPopupAlwaysontop;
+    platform::MenuItem mnuPopupHideRealDatetime;
+    platform::MenuItem mnuPopupSep3;
+    platform::MenuItem mnuPopupForeColor;
+    platform::MenuItem mnuPopupBackColor;
+    platform::MenuItem mnuPopupSep4;
+    platform::MenuItem mnuPopupQuit;
+    platform::MenuItem mnuPopupSep5;
+    platform::MenuItem mnuPopupVersioninfo;
+
+    void updAdjust_UpClick();
+    void updAdjust_DownClick();
+    void mnuPopupQuit_Click();
+
+protected:
+    void Form_MouseUp(Qt::MouseButton button) override;
+    void Form_QueryUnload() override;
+
+private:
+    void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
+    void storeAdjust();
+    void LoadWindowPosition();
+    void SaveWindowPosition();
+    void ArrangeLabels(bool hide);
+    QString settingsFile() const;
+
+    const platform::ClockSource& m_clock;
+    QString m_settingsFolder;
+    std::function<bool()> m_earlierInstanceRunning;
+
+    int16_t m_TessaryHour = 0;
+    int16_t m_TessaryDay = 0;
+    float m_Adjust = 0.0F;
+
+    float sngWorkAreaHeight = 0.0F;
+    float sngLastLeft = 0.0F;
+    float sngLastTop = 0.0F;
+
+    // What the labels were last formatted from, so a tick that changes nothing formats nothing.
+    int64_t m_shownRealSecond = -1;
+    int16_t m_shownTitleDay = -1;
+    int32_t m_shownGameMinute = -1;
+    int16_t m_shownSector = -1;
+};

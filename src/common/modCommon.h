@@ -1,0 +1,37 @@
+#pragma once
+// Procedures shared by the windows: the program folder, the game weekday name and the colour texts.
+#include <QString>
+#include <cstdint>
+
+#include "platform/ClockSource.h"
+
+// The folder that holds the program, with a trailing separator.
+QString GetAppPath();
+
+// The settings file in a folder that ends with a separator.
+inline QString settingsFilePath(const QString& folder) { return folder + QStringLiteral("Horaweld.ini"); }
+
+// The game weekday name of a real weekday (Sunday = 1 .. Saturday = 7).
+QString weekdayName(int16_t dayOfWeek);
+
+// The game weekday name of the present local date.
+QString GetWeekdayName(const platform::ClockSource& clock);
+
+// Colour values: red + 256 * green + 65536 * blue, or, with the high bit set, a reference to a system colour.
+constexpr int32_t kSystemColourFlag = static_cast<int32_t>(0x80000000U);
+constexpr int32_t COLOR_WINDOW = kSystemColourFlag | 5;
+constexpr int32_t COLOR_WINDOWTEXT = kSystemColourFlag | 8;
+constexpr int32_t COLOR_INFOBK = kSystemColourFlag | 24;
+
+// value in upper-case hexadecimal (negative values as 32-bit two's complement), cut or zero-filled to digits.
+QString ToHexDigits(int32_t value, int16_t digits);
+
+// RRGGBB text to a colour value; short texts are zero-filled on the left, long ones keep their last six.
+int32_t HexToColor(const QString& text);
+
+// A colour value to RRGGBB text.
+QString ColorToHex(int32_t colour);
+
+// The value labels' colours from the settings in folder: the stored choice, else the system colour.
+int32_t GetBackColor(const QString& folder);
+int32_t GetForeColor(const QString& folder);

@@ -1,0 +1,27 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "clock/frmMain.h"
+#include "common/modCommon.h"
+#include "platform/AppInfo.h"
+#include "platform/ClockSource.h"
+#include "platform/SingleInstance.h"
+#include "platform/Signals.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(platform::AppTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+
+    const platform::SingleInstance instance;
+    const platform::SystemClock clock;
+    frmMain main(clock, GetAppPath(), [&instance] { return instance.PrevInstance(); });
+    if (!main.Form_Load()) return 0;
+
+    // A request to end the session or the process closes the window as the close box would, so the window's
+    // place is stored.
+    platform::CloseOnTermination(main);
+
+    main.show();
+    return QApplication::exec();
+}

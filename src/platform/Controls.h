@@ -1,0 +1,141 @@
+#pragma once
+// The controls the windows are built from, on Qt Widgets: places and sizes in twips, colours as colour values
+// (RGB or a system colour reference), captions that screen readers can read.
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "platform/Screen.h"
+
+class QToolButton;
+
+namespace platform {
+
+// The palette colour a colour value stands for.
+QColor ResolveColour(int32_t colour);
+
+// Place and size of a child control in twips of its window's client area.
+template <typename Base>
+class Placed : public Base {
+public:
+    using Base::Base;
+
+    float Left() const { return PixelsToTwipsX(this->x()); }
+    float Top() const { return PixelsToTwipsY(this->y()); }
+    float Width() const { return PixelsToTwipsX(this->width()); }
+    float Height() const { return PixelsToTwipsY(this->height()); }
+    void setLeft(float twips) { this->move(TwipsToPixelsX(twips), this->y()); }
+    void setTop(float twips) { this->move(this->x(), TwipsToPixelsY(twips)); }
+    void setWidth(float twips) { this->resize(TwipsToPixelsX(twips), this->height()); }
+    void setHeight(float twips) { this->resize(this->width(), TwipsToPixelsY(twips)); }
+    void Move(float left, float top, float width, float height) {
+        this->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+    }
+};
+
+class Label : public Placed<QLabel> {
+public:
+    explicit Label(QWidget* parent);
+
+    QString Caption() const { return text(); }
+    // Assigns the caption; with AutoSize the label then fits its text.
+    void setCaption(const QString& caption);
+    void setAutoSize(bool autoSize);
+    void setBorder(bool border);
+    void setCentred(bool centred);
+    // Transparent labels show their window's background.
+    void setTransparent(bool transparent);
+    void setBackColor(int32_t colour);
+    void setForeColor(int32_t colour);
+    int32_t BackColor() const { return m_backColor; }
+    int32_t ForeColor() const { return m_foreColor; }
+    void setFontName(const QString& name);
+    void setFontBold(bool bold);
+    void setToolTipText(const QString& text) { setToolTip(text); }
+    QString ToolTipText() const { return toolTip(); }
+    QString Tag;
+
+protected:
+    // A label takes its mouse clicks for itself and does nothing with them; the window does not see them.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void applyColours();
+
+    bool m_autoSize = false;
+    bool m_transparent = true;
+    int32_t m_backColor;
+    int32_t m_foreColor;
+};
+
+// The up/down arrows: two small buttons, one click one step.
+class UpDown : public Placed<QWidget> {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent);
+    void click(bool up);
+
+signals:
+    void UpClick();
+    void DownClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
+
+// A drop-down list in list style.
+class ComboBox : public Placed<QComboBox> {
+public:
+    explicit ComboBox(QWidget* parent);
+    int32_t ListCount() const { return count(); }
+    int32_t ListIndex() const { return currentIndex(); }
+    void setListIndex(int32_t index) { setCurrentIndex(index); }
+    void AddItem(const QString& item) { addItem(item); }
+};
+
+// A timer whose handler runs on the message loop.
+class Timer : public QObject {
+public:
+    Timer(QObject* parent, std::function<void()> handler);
+    void setInterval(int32_t milliseconds) { m_timer.setInterval(milliseconds); }
+    void setEnabled(bool enabled);
+    bool Enabled() const { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+// One item of a popup menu: a command, an on/off item or a separator ("-").
+class MenuItem {
+public:
+    MenuItem(QMenu& menu, const QString& caption, bool checkable = false);
+    QString Caption() const;
+    bool Checked() const;
+    void setChecked(bool checked);
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+    void onClick(QObject* context, std::function<void()> handler);
+    QAction* action() const { return m_action; }
+
+private:
+    QAction* m_action;
+};
+
+// A menu that is only ever shown as a popup.
+class PopupMenu : public QMenu {
+public:
+    PopupMenu(QWidget* parent, const QString& caption);
+    // Shows the menu at the mouse and returns when it has closed.
+    void PopupAtMouse();
+};
+
+}  // namespace platform

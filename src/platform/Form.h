@@ -1,0 +1,45 @@
+#pragma once
+// A top-level window with a fixed single border. Its Left, Top, Width and Height are those of the outer frame
+// (caption and borders included), in twips, as the settings file stores them; the client area is sized to match.
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
+
+// Puts a window into or out of the always-on-top layer without moving or resizing it.
+bool SetWindowPos(QWidget& window, InsertAfter where);
+
+class Form : public QWidget {
+public:
+    Form();
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+    float Left() const;
+    float Top() const;
+    float Width() const;
+    float Height() const;
+    void setLeft(float twips);
+    void setTop(float twips);
+    void setWidth(float twips);
+    void setHeight(float twips);
+
+protected:
+    // The window's MouseUp: the button released.
+    virtual void Form_MouseUp(Qt::MouseButton button) { (void)button; }
+    // Every request to close the window passes here first.
+    virtual void Form_QueryUnload() {}
+
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int32_t frameExtraWidth() const;
+    int32_t frameExtraHeight() const;
+    void fixClientSize(int32_t width, int32_t height);
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Screen facts in the units the windows use: twips (1440 per inch) and pixels.
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+struct RECT {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// Twips per device-independent pixel, horizontally and vertically (15 at 96 dpi).
+float TwipsPerPixelX();
+float TwipsPerPixelY();
+
+// The primary screen's width and height in twips.
+float ScreenWidth();
+float ScreenHeight();
+
+// The desktop work area (the screen without panels) in pixels; false when no screen can be read.
+bool QueryWorkArea(RECT& area);
+
+// The height of a window caption in pixels; false when it cannot be read.
+bool QueryCaptionHeight(int32_t& height);
+
+// A message box with the critical-error icon and the program's title.
+void ShowCriticalMessage(const QString& text);
+
+// Twips to whole pixels (nearest, ties to even) and back.
+int32_t TwipsToPixelsX(float twips);
+int32_t TwipsToPixelsY(float twips);
+float PixelsToTwipsX(int32_t pixels);
+float PixelsToTwipsY(int32_t pixels);
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "clock/frmMain.h"
+#include "common/modCommon.h"
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Counts the repaints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QLatin1Char('/');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString iniPath() const { return settingsFilePath(folder); }
+
+    frmMain& start(bool earlierInstance = false) {
+        window = std::make_unique<frmMain>(clock, folder, [earlierInstance] { return earlierInstance; });
+        loaded = window->Form_Load();
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    // 2005-10-06 (a Thursday) 14:30:27
+    platform::FixedClock clock{2005, 10, 6, 52227.0};
+    std::unique_ptr<frmMain> window;
+    bool loaded = false;
+};
+
+TEST_F(MainWindow, StartsFromNoFileWithDefaultsAndWritesNothing) {
+    frmMain& w = start();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(w.Adjust(), 0.0F);
+    EXPECT_EQ(w.TessaryDay(), 0);
+    EXPECT_EQ(w.TessaryHour(), 0);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld"));
+    EXPECT_EQ(w.lblReal.Caption(), QStringLiteral("2005/10/06(Thu) 14:30:27"));
+    EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("--- --:--:--"));
+    EXPECT_EQ(w.lblDirection.Caption(), QStringLiteral("---"));
+    EXPECT_EQ(w.lblMoonGateLabel.Caption(), QStringLiteral("ムーンゲート"));
+    EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
+    EXPECT_FALSE(w.mnuPopupHideRealDatetime.Checked());
+    EXPECT_FALSE(w.mnuPopupArbeitSetting.Enabled());
+    EXPECT_FALSE(w.mnuPopupArbeitCheck.Enabled());
+    EXPECT_TRUE(w.mnuPopupQuit.Enabled());
+    EXPECT_TRUE(w.tmrTimer.Enabled());
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(MainWindow, EarlierInstanceEndsStartUpBeforeAnything) {
+    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
+    frmMain& w = start(true);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(w.tmrTimer.Enabled());
+    EXPECT_EQ(w.Adjust(), 0.0F);
+    EXPECT_NE(w.Caption(), QStringLiteral("Horaweld"));
+    EXPECT_EQ(readFile(iniPath()), QByteArray("[Setting]\r\nAdjust=4.5\r\n"));
+}
+
+TEST_F(MainWindow, FirstTickShowsTheGameClock) {
+    frmMain& w = start();
+    w.tmrTimer_Timer();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld(25/40)"));
+    EXPECT_EQ(w.TessaryDay(), 25);
+    EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:18 TT"));
+    EXPECT_EQ(w.lblDirection.Caption(), QStringLiteral("南西"));
+    EXPECT_EQ(w.updAdjust.toolTip(), QStringLiteral("[↑]戻る [↓]進む"));
+    // Screen readers read the captions.
+    EXPECT_EQ(w.lblTessary.accessibleName(), w.lblTessary.Caption());
+    EXPECT_EQ(w.lblReal.accessibleName(), w.lblReal.Caption());
+}
+
+TEST_F(MainWindow, TicksAtChosenMoments) {
+    struct Case {
+        const char* what;
+        int16_t month;
+        int16_t day;
+        double seconds;
+        const char* real;
+        const char* title;
+        const char* game;
+        const char* direction;
+    };
+    const Case cases[] = {
+        {"real midnight on a Sunday", 12, 20, 0.0, "2026/12/20(Sun) 00:00:00", "Horaweld(1/40)", "Imbolic 00:00 TT",
+         "南"},
+        {"day flips before game midnight", 12, 20, 2159.5, "2026/12/20(Sun) 00:35:59", "Horaweld(2/40)",
+         "Imbolic 23:59 TT", "南南東"},
+        {"real noon on a Saturday", 12, 26, 43200.0, "2026/12/26(Sat) 12:00:00", "Horaweld(21/40)",
+         "Samhain 00:00 TT", "南"},
+        {"end of the real day", 12, 21, 86399.6, "2026/12/21(Mon) 23:59:59", "Horaweld(40/40)",
+         "Alban Eiler 23:59 TT", "南南東"},
+    };
+    frmMain& w = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(2026, c.month, c.day, c.seconds);
+        w.tmrTimer_Timer();
+        EXPECT_EQ(w.lblReal.Caption(), QString::fromUtf8(c.real));
+        EXPECT_EQ(w.Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w.lblTessary.Caption(), QString::fromUtf8(c.game));
+        EXPECT_EQ(w.lblDirection.Caption(), QString::fromUtf8(c.direction));
+    }
+}
+
+TEST_F(MainWindow, StoredAdjustRunsTheClockAhead) {
+    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
+    clock.set(2026, 12, 20, 0.0);
+    frmMain& w = start();
+    EXPECT_EQ(w.Adjust(), 4.5F);
+    w.tmrTimer_Timer();
+    EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Imbolic 00:03 TT"));
+}
+
+TEST_F(MainWindow, UnreadableAdjustTakesItsLeadingNumber) {
+    writeFile(iniPath(), "[Setting]\r\nAdjust=abc\r\n");
+    EXPECT_EQ(start().Adjust(), 0.0F);
+    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5abc\r\n");
+    EXPECT_EQ(start().Adjust(), 4.5F);
+}
+
+TEST_F(MainWindow, TickThatChangesNothingAssignsAndRepaintsNothing) {
+    frmMain& w = start();
+    w.show();
+    w.tmrTimer_Timer();
+    QApplication::processEvents();
+
+    PaintCounter real(w.lblReal), tessary(w.lblTessary), direction(w.lblDirection);
+    QSignalSpy titles(&w, &QWidget::windowTitleChanged);
+    clock.set(2005, 10, 6, 52227.05);  // the same real second and game minute
+    for (int i = 0; i < 3; ++i) w.tmrTimer_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(real.paints + tessary.paints + direction.paints, 0);
+    EXPECT_EQ(titles.count(), 0);
+
+    // The next real second repaints the real date only.
+    clock.set(2005, 10, 6, 52228.0);
+    w.tmrTimer_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(w.lblReal.Caption(), QStringLiteral("2005/10/06(Thu) 14:30:28"));
+    EXPECT_GT(real.paints, 0);
+    EXPECT_EQ(tessary.paints, 0);
+    EXPECT_EQ(titles.count(), 0);
+}
+
+TEST_F(MainWindow, ArrowsStepTheOffsetAndStoreItAtOnce) {
+    writeFile(iniPath(), "; my clock\r\n[Setting]\r\nTop=15\r\n");
+    frmMain& w = start();
+    w.updAdjust.click(false);
+    EXPECT_EQ(w.Adjust(), 1.5F);
+    EXPECT_EQ(readFile(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=1.5\r\n"));
+
+    w.updAdjust.click(true);
+    w.updAdjust.click(true);
+    w.updAdjust.click(true);
+    EXPECT_EQ(w.Adjust(), -3.0F);
+    EXPECT_EQ(readFile(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=-3\r\n"));
+
+    // The next tick shows the moved clock: two game minutes behind 04:18.
+    w.tmrTimer_Timer();
+    EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:16 TT"));
+}
+
+TEST_F(MainWindow, StoredOptionsAtStartUp) {
+    writeFile(iniPath(), "[Setting]\r\nAlwaysOnTop=2\r\nHideRealDatetime=1\r\n");
+    frmMain& w = start();
+    EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.mnuPopupHideRealDatetime.Checked());
+    EXPECT_TRUE(w.lblReal.isHidden());
+    EXPECT_FLOAT_EQ(w.lblTessaryTime.Left(), 60.0F);
+
+    writeFile(iniPath(), "[Setting]\r\nAlwaysOnTop=1\r\n");
+    frmMain& top = start();
+    EXPECT_TRUE(top.mnuPopupAlwaysontop.Checked());
+    EXPECT_TRUE(top.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(top.lblReal.isHidden());
+}
+
+TEST_F(MainWindow, LabelsFormOneRowAndTheWindowFitsIt) {
+    frmMain& w = start();
+    const float gap = 120.0F;
+    EXPECT_FLOAT_EQ(w.lblRealTime.Left(), 60.0F);
+    EXPECT_NEAR(w.lblReal.Left(), w.lblRealTime.Left() + w.lblRealTime.Width() + gap, 15.0F);
+    EXPECT_NEAR(w.updAdjust.Left(), w.lblTessary.Left() + w.lblTessary.Width(), 15.0F);
+    EXPECT_GT(w.lblDirectionLabel.Left(), w.updAdjust.Left() + w.updAdjust.Width());
+    EXPECT_GT(w.lblMoongate.Left(), w.lblMoonGateLabel.Left() + w.lblMoonGateLabel.Width());
+    EXPECT_NEAR(w.lblMoongate.Width(), 1875.0F, 15.0F);
+    EXPECT_NEAR(w.lblMoongate.Top(), w.lblDirection.Top(), 15.0F);
+    EXPECT_NEAR(w.lblTessary.Height(), 270.0F, 15.0F);
+    EXPECT_NEAR(w.Width(), w.lblMoongate.Left() + w.lblMoongate.Width() + gap, 15.0F);
+    // Every label lies inside the client area.
+    for (const QWidget* label : {static_cast<QWidget*>(&w.lblReal), static_cast<QWidget*>(&w.lblTessary),
+                                 static_cast<QWidget*>(&w.lblMoongate)}) {
+        EXPECT_LE(label->geometry().bottom(), w.height());
+        EXPECT_LE(label->geometry().right(), w.width());
+    }
+}
+
+TEST_F(MainWindow, CloseStoresThePosition) {
+    writeFile(iniPath(), "[Setting]\r\nTop=3000\r\nLeft=1500\r\nAdjust=4.5\r\n");
+    frmMain& w = start();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pos(), QPoint(100, 200));
+    w.move(300, 150);
+    w.close();
+    const QByteArray after = readFile(iniPath());
+    EXPECT_TRUE(after.startsWith("[Setting]\r\nTop=2250\r\nLeft=4500\r\nAdjust=4.5\r\nHeight=")) << after.constData();
+    EXPECT_TRUE(after.contains("\r\nWidth=")) << after.constData();
+}
+
+TEST_F(MainWindow, NegativePositionIsStoredAsZero) {
+    frmMain& w = start();
+    w.show();
+    w.move(-2, -30);
+    w.close();
+    const QByteArray after = readFile(iniPath());
+    EXPECT_TRUE(after.startsWith("[Setting]\r\nTop=0\r\nLeft=0\r\nHeight=")) << after.constData();
+}
+
+TEST_F(MainWindow, QuitCommandClosesAndStoresThePosition) {
+    frmMain& w = start();
+    w.show();
+    QApplication::processEvents();
+    w.mnuPopupQuit.action()->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(readFile(iniPath()).contains("Width="));
+}
+
+TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
+    frmMain& w = start();
+    w.show();
+    QApplication::processEvents();
+
+    QStringList captions;
+    for (const QAction* action : w.mnuPopup.actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(captions, (QStringList{"アルバイト監視設定(&S)...", "アルバイトを監視する(&C)", "-", "曜日効果を見る(&W)",
+                                     "ムーンゲート表を見る(&M)", "-", "常に手前に表示(&A)",
+                                     "リアル日時を表示しない(&N)", "-", "前景色の設定(&F)...",
+                                     "背景色の設定(&B)...", "-", "終了(&Q)", "-", "バージョン情報(&V)..."}));
+
+    const auto release = [&w](Qt::MouseButton button) {
+        const QPointF at(2, 2);
+        QMouseEvent event(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &event);
+    };
+
+    bool shown = false;
+    QTimer::singleShot(50, &w, [&] {
+        shown = w.mnuPopup.isVisible();
+        w.mnuPopup.close();
+    });
+    release(Qt::RightButton);
+    EXPECT_TRUE(shown);
+
+    shown = false;
+    bool checked = false;
+    QTimer::singleShot(50, &w, [&] {
+        checked = true;
+        shown = w.mnuPopup.isVisible();
+        w.mnuPopup.close();
+    });
+    release(Qt::LeftButton);
+    QElapsedTimer waited;
+    waited.start();
+    while (!checked && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace
