@@ -42,6 +42,9 @@ void Label::setAutoSize(bool autoSize) {
 void Label::setBorder(bool border) {
     setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     setLineWidth(1);
+    // A little room inside the border keeps the text off the line.
+    const int inset = border ? 2 : 0;
+    setContentsMargins(inset, 0, inset, 0);
     if (m_autoSize) adjustSize();
 }
 
