@@ -14,7 +14,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -54,7 +53,7 @@ qsizetype charLength(const char* p, const char* end, Encoding encoding) {
 // character, which keeps big files cheap and lets an unmapped character become U+FFFD without losing the
 // character boundaries that the scanner found.
 class Cp932Decoder {
-public:
+  public:
     static const Cp932Decoder& instance() {
         static const Cp932Decoder decoder;
         return decoder;
@@ -62,7 +61,7 @@ public:
     char16_t single(uint8_t b) const { return m_single[b]; }
     char16_t pair(uint8_t lead, uint8_t trail) const { return m_pair[(size_t{lead} << 8) | trail]; }
 
-private:
+  private:
     Cp932Decoder() : m_pair(size_t{1} << 16, kReplacement) {
         for (size_t b = 0; b < m_single.size(); ++b) m_single[b] = b < 0x80 ? char16_t(b) : kReplacement;
         iconv_t cd = iconv_open("UTF-16LE", "CP932");
@@ -311,7 +310,9 @@ void forEachLine(const Document& doc, const std::function<bool(const Line&)>& vi
     }
 }
 
-QString nameOf(const Document& doc, const Line& line) { return decode(doc.slice(line.nameBegin, line.nameEnd), doc.encoding); }
+QString nameOf(const Document& doc, const Line& line) {
+    return decode(doc.slice(line.nameBegin, line.nameEnd), doc.encoding);
+}
 
 // A name from the caller as it would stand in the file: blanks trimmed, and through the file's encoding, so that
 // a character the code page cannot hold matches the '?' that a write of the same name produced.
@@ -440,10 +441,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
     size_t left = size_t(bytes.size());
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         p += n;
         left -= size_t(n);
     }
@@ -564,26 +563,43 @@ std::optional<QByteArray> findValue(const Document& doc, const QString& section,
     return unquoted(doc.slice(span.key->valueBegin, span.key->valueEnd)).toByteArray();
 }
 
-// Places the elements, each followed by a NUL, and one more NUL in buffer; only whole elements that fit size bytes
-// are placed. Returns the bytes placed without the final NUL.
-uint32_t placeList(const std::vector<QByteArray>& elements, Encoding encoding, QString& buffer, uint32_t size) {
-    buffer.clear();
-    if (size == 0) return 0;
-    uint64_t used = 0;
-    for (const QByteArray& element : elements) {
-        if (used + uint64_t(element.size()) + 2 > size) break;
-        buffer += decode(element, encoding);
-        buffer += QChar(u'\0');
-        used += uint64_t(element.size()) + 1;
+// Builds a NUL-separated list: each element followed by a NUL, and one more NUL after the last. Only whole
+// elements that fit size bytes (final NUL included) are placed; the first that does not fit ends the list.
+class ListBuilder {
+  public:
+    ListBuilder(Encoding encoding, uint32_t size) : m_encoding(encoding), m_size(size) {}
+
+    // False once the list is full, so the caller can stop reading a big file.
+    bool add(QByteArrayView element) {
+        if (m_full || m_used + uint64_t(element.size()) + 2 > m_size) {
+            m_full = true;
+            return false;
+        }
+        m_text += decode(element, m_encoding);
+        m_text += QChar(u'\0');
+        m_used += uint64_t(element.size()) + 1;
+        return true;
     }
-    buffer += QChar(u'\0');
-    return uint32_t(used);
-}
+
+    // Places the list in buffer and returns the bytes placed without the final NUL.
+    uint32_t finish(QString& buffer) {
+        if (m_size > 0) m_text += QChar(u'\0');
+        buffer = m_text;
+        return uint32_t(m_used);
+    }
+
+  private:
+    Encoding m_encoding;
+    uint64_t m_size;
+    uint64_t m_used = 0;
+    bool m_full = false;
+    QString m_text;
+};
 
 }  // namespace
 
-uint32_t GetPrivateProfileString(const QString& section, const QString& key, const QString& strDefault,
-                                 QString& value, uint32_t size, const QString& fileName) {
+uint32_t GetPrivateProfileString(const QString& section, const QString& key, const QString& strDefault, QString& value,
+                                 uint32_t size, const QString& fileName) {
     const Document doc = load(fileName);
     std::optional<QByteArray> found = findValue(doc, section, key);
     const QByteArray encodedDefault = found ? QByteArray() : encode(strDefault, doc.encoding);
@@ -639,7 +655,7 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
 uint32_t GetPrivateProfileSection(const QString& section, QString& buffer, uint32_t size, const QString& fileName) {
     const Document doc = load(fileName);
     const QString sectionName = asInFile(section, doc.encoding).text;
-    std::vector<QByteArray> elements;
+    ListBuilder list(doc.encoding, size);
     bool inSection = false;
     forEachLine(doc, [&](const Line& line) {
         if (line.kind == LineKind::Header) {
@@ -656,16 +672,15 @@ uint32_t GetPrivateProfileSection(const QString& section, QString& buffer, uint3
         } else if (line.kind == LineKind::Bare) {
             element = doc.slice(line.begin, line.end).toByteArray();
         }
-        element = untilNul(element).toByteArray();
-        if (!element.isEmpty()) elements.push_back(element);
-        return true;
+        const QByteArrayView text = untilNul(element);
+        return text.isEmpty() || list.add(text);
     });
-    return placeList(elements, doc.encoding, buffer, size);
+    return list.finish(buffer);
 }
 
 uint32_t GetPrivateProfileSectionNames(QString& buffer, uint32_t size, const QString& fileName) {
     const Document doc = load(fileName);
-    std::vector<QByteArray> names;
+    ListBuilder list(doc.encoding, size);
     QSet<QString> seen;  // only the first of duplicate sections can be addressed, so it is listed once
     forEachLine(doc, [&](const Line& line) {
         if (line.kind != LineKind::Header) return true;
@@ -674,10 +689,9 @@ uint32_t GetPrivateProfileSectionNames(QString& buffer, uint32_t size, const QSt
         const QString folded = foldedName(decode(name, doc.encoding));
         if (seen.contains(folded)) return true;
         seen.insert(folded);
-        names.push_back(name.toByteArray());
-        return true;
+        return list.add(name);
     });
-    return placeList(names, doc.encoding, buffer, size);
+    return list.finish(buffer);
 }
 
 }  // namespace platform

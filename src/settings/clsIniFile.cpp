@@ -45,7 +45,8 @@ bool clsIniFile::SetString(const QString& strKey, const QString& strValue) {
 QString clsIniFile::GetString(const QString& strKey, const QString& strDefault) {
     QString buffer;
     // The platform decodes exactly the n bytes it placed, so a Japanese value comes back whole.
-    const uint32_t n = platform::GetPrivateProfileString(m_section, strKey, strDefault, buffer, kBufferSize, m_fileName);
+    const uint32_t n =
+        platform::GetPrivateProfileString(m_section, strKey, strDefault, buffer, kBufferSize, m_fileName);
     const QString text = n == 0 ? QString() : buffer;
     // An empty value reads as the default, just like a missing key.
     return text.isEmpty() ? strDefault : text;
@@ -56,7 +57,8 @@ int32_t clsIniFile::GetInteger(const QString& strKey, int32_t lngDefault) {
 }
 
 int32_t clsIniFile::SplitNullList(QStringList& list, QString text) {
-    // The steps of Part 3.1; "remove the first p characters" moves a start offset instead of copying the text.
+    // Each element ends at the next NUL; an empty element ends the list. A moving start offset saves copying
+    // the rest of the text for every element.
     int32_t i = 0;
     qsizetype start = 0;
     for (;;) {

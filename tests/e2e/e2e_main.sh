@@ -120,24 +120,24 @@ setting_value() {
     /^\[/ { in_setting = (tolower($0) == "[setting]") }
     in_setting && tolower($1) == tolower(key) { sub(/^[^=]*=/, ""); print; exit }'
 }
+declare -A saved
 for key in Top Left Height Width; do
   value=$(setting_value "$key")
   [[ $value =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "[Setting] $key is '${value}', expected a non-negative number"
-  declare "saved_$key=$value"
+  saved[$key]=$value
 done
-pass "[Setting] holds Top=$saved_Top Left=$saved_Left Height=$saved_Height Width=$saved_Width"
+pass "[Setting] holds Top=${saved[Top]} Left=${saved[Left]} Height=${saved[Height]} Width=${saved[Width]}"
 
 # The window was never moved, so the position read at start-up comes back
 # (within a pixel's worth of twips).
 fixture_value() { tr -d '\r' <"$fixture" | sed -nE "s/^$1=//p" | head -n 1; }
 for key in Top Left; do
   want=$(fixture_value "$key")
-  got_var=saved_$key
-  got=${!got_var}
+  got=${saved[$key]}
   awk -v a="$want" -v b="$got" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= 30) }' ||
     fail "$key was $want at start-up and is stored as $got at close, though the window never moved"
 done
-(( ${saved_Height%.*} > 0 && ${saved_Width%.*} > 0 )) || fail "stored Height/Width are not positive"
+(( ${saved[Height]%.*} > 0 && ${saved[Width]%.*} > 0 )) || fail "stored Height/Width are not positive"
 pass "the restored position was stored back unchanged"
 
 # Every line other than the four values must be byte for byte as it was, in
