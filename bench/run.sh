@@ -127,21 +127,27 @@ schedstat_ns() {
   echo "$total"
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Context switches of all threads: how often the process woke up.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
 
 names=(horaweld "bare timer" xclock)
 pids=("$clock_pid" "$bare_pid" "$xclock_pid")
 echo "CPU: settling ${settle_s} s, then sampling all three over the same ${window_s} s window"
 xv_sleep "$settle_s"
-declare -a t_start n_start t_end n_end
+declare -a t_start n_start c_start t_end n_end c_end
 for i in 0 1 2; do
   t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
   n_start[i]=$(schedstat_ns "${pids[i]}")
+  c_start[i]=$(switches "${pids[i]}")
 done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
 for i in 0 1 2; do
   t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
   n_end[i]=$(schedstat_ns "${pids[i]}")
+  c_end[i]=$(switches "${pids[i]}")
 done
 w_ms=$(($(xv_now_ms) - w_start))
 clock_rss=$(rss_kib "$clock_pid")
@@ -154,6 +160,7 @@ for i in 0 1 2; do
   pct_ticks[i]=$(awk -v d=$((t_end[i] - t_start[i])) -v hz="$hz" -v w="$w_ms" 'BEGIN { printf "%.4f", d / hz * 1000 / w * 100 }')
   printf '  %-11s %8s %% of a core  (%s ms run time; utime+stime %d ticks of 1/%s s = %s %%)\n' \
     "${names[i]}" "${pct[i]}" $(((n_end[i] - n_start[i]) / 1000000)) $((t_end[i] - t_start[i])) "$hz" "${pct_ticks[i]}"
+  awk -v c=$((c_end[i] - c_start[i])) -v w="$w_ms" 'BEGIN { printf "              %.1f wake-ups per second\n", c / w * 1000 }'
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 r_bare=$(ratio "${pct[0]}" "${pct[1]}")

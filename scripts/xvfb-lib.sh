@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for driving GUI programs on a private virtual X server.
 # Sourced by scripts/run.sh, scripts/screenshot.sh, tests/e2e and bench/run.sh.
 #
@@ -8,9 +9,17 @@
 XV_PIDS=()
 XV_SCRATCH=""
 XV_XVFB_PID=""
+XV_EXIT_STATUS=0
 
 xv_log() { printf '%s\n' "$*" >&2; }
-xv_die() { xv_log "error: $*"; exit 1; }
+xv_die() {
+  xv_log "error: $*"
+  if [ -n "$XV_SCRATCH" ] && [ -s "$XV_SCRATCH/spawn.log" ]; then
+    xv_log "--- output of the programs started ---"
+    tail -n 20 "$XV_SCRATCH/spawn.log" >&2
+  fi
+  exit 1
+}
 
 xv_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
@@ -50,7 +59,7 @@ xv_init() {
 }
 
 # xv_spawn VAR cmd args...: start a command in the background, remember it for
-# cleanup, and store its pid in VAR. Output goes to $XV_SCRATCH/<pid>.log.
+# cleanup, and store its pid in VAR. All output goes to $XV_SCRATCH/spawn.log.
 xv_spawn() {
   local -n out_pid=$1
   shift
