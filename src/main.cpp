@@ -5,10 +5,12 @@
 #include "common/modCommon.h"
 #include "platform/AppInfo.h"
 #include "platform/ClockSource.h"
+#include "platform/Display.h"
 #include "platform/SingleInstance.h"
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
+    platform::PrepareDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::AppTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));

@@ -206,7 +206,7 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
     }
 
-    updAdjust.setToolTip(adjustTip());
+    if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
 }
 
 void frmMain::updAdjust_UpClick() {

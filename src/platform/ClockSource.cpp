@@ -19,18 +19,21 @@ int16_t weekdayOf(int32_t year, int16_t month, int16_t day) {
 LocalDateTime SystemClock::now() const {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    LocalDateTime result{};
-    result.year = local.tm_year + 1900;
-    result.month = static_cast<int16_t>(local.tm_mon + 1);
-    result.day = static_cast<int16_t>(local.tm_mday);
-    result.dayOfWeek = static_cast<int16_t>(local.tm_wday + 1);
-    result.hour = static_cast<int16_t>(local.tm_hour);
-    result.minute = static_cast<int16_t>(local.tm_min);
-    result.second = static_cast<int16_t>(local.tm_sec);
-    const int32_t whole = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    result.secondsSinceMidnight = static_cast<float>(whole + static_cast<double>(ts.tv_nsec) / 1e9);
+    if (ts.tv_sec != m_lastSecond) {
+        tm local{};
+        ::localtime_r(&ts.tv_sec, &local);
+        m_lastSecond = ts.tv_sec;
+        m_lastFields.year = local.tm_year + 1900;
+        m_lastFields.month = static_cast<int16_t>(local.tm_mon + 1);
+        m_lastFields.day = static_cast<int16_t>(local.tm_mday);
+        m_lastFields.dayOfWeek = static_cast<int16_t>(local.tm_wday + 1);
+        m_lastFields.hour = static_cast<int16_t>(local.tm_hour);
+        m_lastFields.minute = static_cast<int16_t>(local.tm_min);
+        m_lastFields.second = static_cast<int16_t>(local.tm_sec);
+        m_lastWhole = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    }
+    LocalDateTime result = m_lastFields;
+    result.secondsSinceMidnight = static_cast<float>(m_lastWhole + static_cast<double>(ts.tv_nsec) / 1e9);
     return result;
 }
 

@@ -25,6 +25,12 @@ public:
 class SystemClock final : public ClockSource {
 public:
     LocalDateTime now() const override;
+
+private:
+    // The local calendar fields change once a second; the clock is read ten times a second.
+    mutable int64_t m_lastSecond = -1;
+    mutable LocalDateTime m_lastFields{};
+    mutable int32_t m_lastWhole = 0;
 };
 
 // A clock that stands still at a moment the caller sets (and may move).

@@ -1,6 +1,10 @@
 #include "platform/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QPainter>
+#include <cmath>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -21,35 +25,118 @@ QColor ResolveColour(int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+namespace {
+
+// Screen readers see a label as static text whose name is its caption.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return static_cast<const Label*>(widget())->Caption();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* labelAccessible(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<Label*>(object)) return new LabelAccessible(label);
+    return nullptr;
+}
+
+// Room between the border and the text.
+constexpr int kInset = 2;
+
+}  // namespace
+
 Label::Label(QWidget* parent)
-    : Placed<QLabel>(parent), m_backColor(COLOR_WINDOW), m_foreColor(COLOR_WINDOWTEXT) {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    : Placed<QWidget>(parent), m_backColor(COLOR_WINDOW), m_foreColor(COLOR_WINDOWTEXT) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(labelAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    applyFont(font());
     applyColours();
 }
 
 void Label::setCaption(const QString& caption) {
-    setText(caption);
-    setAccessibleName(caption);
-    if (m_autoSize) adjustSize();
+    m_caption = caption;
+    const TextLine::Span changed = m_line.setText(caption);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    const QSize before = size();
+    if (m_autoSize) fitText();
+    if (changed.all || size() != before) {
+        repaint();
+    } else if (changed.to > changed.from) {
+        // Only the characters that changed: a clock's seconds repaint two digits, not the whole date.
+        const qreal left = textOrigin().x();
+        const QRect area = textArea();
+        const int from = static_cast<int>(std::floor(left + changed.from));
+        const int to = static_cast<int>(std::ceil(left + changed.to));
+        repaint(QRect(from, area.top(), to - from, area.height()).intersected(area));
+    }
+}
+
+QSize Label::sizeHint() const {
+    const int frame = 2 * borderWidth();
+    const int inset = m_border ? 2 * kInset : 0;
+    return {static_cast<int>(std::ceil(m_line.width())) + frame + inset,
+            static_cast<int>(std::ceil(m_line.height())) + frame};
+}
+
+void Label::fitText() {
+    const QSize fitted = sizeHint();
+    if (fitted != size()) resize(fitted);
+}
+
+QRect Label::textArea() const {
+    const int frame = borderWidth();
+    const int inset = m_border ? kInset : 0;
+    return rect().adjusted(frame + inset, frame, -frame - inset, -frame);
+}
+
+QPointF Label::textOrigin() const {
+    const QRect area = textArea();
+    const qreal left = m_centred ? area.left() + (area.width() - m_line.width()) / 2 : area.left();
+    // Whole pixels, so a repaint of some characters draws them exactly where the full paint did.
+    return {std::round(left), std::round(area.top() + (area.height() - m_line.height()) / 2)};
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_border) {
+        // Four filled lines: far cheaper for the raster engine than stroking a rectangle outline.
+        const QColor line = ResolveColour(COLOR_WINDOWTEXT);
+        const int w = width();
+        const int h = height();
+        painter.fillRect(0, 0, w, 1, line);
+        painter.fillRect(0, h - 1, w, 1, line);
+        painter.fillRect(0, 1, 1, h - 2, line);
+        painter.fillRect(w - 1, 1, 1, h - 2, line);
+    }
+    painter.setClipRect(textArea(), Qt::IntersectClip);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const QPointF origin = textOrigin();
+    m_line.draw(painter, origin.x(), origin.y());
 }
 
 void Label::setAutoSize(bool autoSize) {
     m_autoSize = autoSize;
-    if (m_autoSize) adjustSize();
+    if (m_autoSize) fitText();
 }
 
 void Label::setBorder(bool border) {
-    setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    setLineWidth(1);
-    // A little room inside the border keeps the text off the line.
-    const int inset = border ? 2 : 0;
-    setContentsMargins(inset, 0, inset, 0);
-    if (m_autoSize) adjustSize();
+    m_border = border;
+    if (m_autoSize) fitText();
+    update();
 }
 
 void Label::setCentred(bool centred) {
-    setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    m_centred = centred;
+    update();
 }
 
 void Label::setTransparent(bool transparent) {
@@ -71,15 +158,20 @@ void Label::setForeColor(int32_t colour) {
 void Label::setFontName(const QString& name) {
     QFont changed = font();
     changed.setFamilies({name});
-    setFont(changed);
-    if (m_autoSize) adjustSize();
+    applyFont(changed);
 }
 
 void Label::setFontBold(bool bold) {
     QFont changed = font();
     changed.setBold(bold);
+    applyFont(changed);
+}
+
+void Label::applyFont(const QFont& changed) {
     setFont(changed);
-    if (m_autoSize) adjustSize();
+    m_line.setFont(font());
+    if (m_autoSize) fitText();
+    update();
 }
 
 void Label::applyColours() {

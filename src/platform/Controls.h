@@ -2,7 +2,6 @@
 // The controls the windows are built from, on Qt Widgets: places and sizes in twips, colours as colour values
 // (RGB or a system colour reference), captions that screen readers can read.
 #include <QComboBox>
-#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -10,6 +9,7 @@
 #include <functional>
 
 #include "platform/Screen.h"
+#include "platform/TextLine.h"
 
 class QToolButton;
 
@@ -37,11 +37,13 @@ public:
     }
 };
 
-class Label : public Placed<QLabel> {
+// A one-line text. It paints itself: a new caption is laid out once and drawn at once, in the handler that set
+// it, so a change of text costs one layout and one paint and no further trips through the message loop.
+class Label : public Placed<QWidget> {
 public:
     explicit Label(QWidget* parent);
 
-    QString Caption() const { return text(); }
+    QString Caption() const { return m_caption; }
     // Assigns the caption; with AutoSize the label then fits its text.
     void setCaption(const QString& caption);
     void setAutoSize(bool autoSize);
@@ -59,14 +61,28 @@ public:
     QString ToolTipText() const { return toolTip(); }
     QString Tag;
 
+    QSize sizeHint() const override;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     // A label takes its mouse clicks for itself and does nothing with them; the window does not see them.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void applyColours();
+    void applyFont(const QFont& font);
+    void fitText();
+    int borderWidth() const { return m_border ? 1 : 0; }
 
+    // Where the text starts inside the label.
+    QPointF textOrigin() const;
+    QRect textArea() const;
+
+    QString m_caption;
+    TextLine m_line;
+    bool m_border = false;
+    bool m_centred = false;
     bool m_autoSize = false;
     bool m_transparent = true;
     int32_t m_backColor;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -105,8 +106,12 @@ TEST_F(MainWindow, FirstTickShowsTheGameClock) {
     EXPECT_EQ(w.lblDirection.Caption(), QStringLiteral("南西"));
     EXPECT_EQ(w.updAdjust.toolTip(), QStringLiteral("[↑]戻る [↓]進む"));
     // Screen readers read the captions.
-    EXPECT_EQ(w.lblTessary.accessibleName(), w.lblTessary.Caption());
-    EXPECT_EQ(w.lblReal.accessibleName(), w.lblReal.Caption());
+    for (platform::Label* label : {&w.lblReal, &w.lblTessary, &w.lblDirection}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), label->Caption());
+    }
 }
 
 TEST_F(MainWindow, TicksAtChosenMoments) {
