@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -58,10 +59,22 @@ QString titleText(int16_t day) {
 }
 
 QString gameTimeText(const QString& weekdayName, int16_t hour, int16_t minute) {
-    return QStringLiteral("%1 %2:%3 TT")
-        .arg(weekdayName)
-        .arg(hour, 2, 10, QLatin1Char('0'))
-        .arg(minute, 2, 10, QLatin1Char('0'));
+    // Shown anew every game minute (1.5 real seconds), so built without a string per field.
+    const char16_t time[] = {
+        u' ',
+        static_cast<char16_t>(u'0' + hour / 10 % 10),
+        static_cast<char16_t>(u'0' + hour % 10),
+        u':',
+        static_cast<char16_t>(u'0' + minute / 10 % 10),
+        static_cast<char16_t>(u'0' + minute % 10),
+        u' ',
+        u'T',
+        u'T',
+    };
+    QString text;
+    text.reserve(weekdayName.size() + static_cast<qsizetype>(std::size(time)));
+    text.append(weekdayName).append(QStringView(time, static_cast<qsizetype>(std::size(time))));
+    return text;
 }
 
 namespace {

@@ -2,16 +2,44 @@
 
 #include <QLocale>
 
+namespace {
+
+// Digits are written straight into a small buffer: the date is formatted every second, and building it from
+// QString::arg would cost a string for every field.
+char16_t* putDigits(char16_t* out, int32_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + digits;
+}
+
+}  // namespace
+
 QString formatRealDate(const platform::LocalDateTime& now) {
     // Our weekdays count from Sunday = 1; the locale's from Monday = 1.
     const int localeDay = now.dayOfWeek == 1 ? 7 : now.dayOfWeek - 1;
-    const QLatin1Char zero('0');
-    return QStringLiteral("%1/%2/%3(%4) %5:%6:%7")
-        .arg(now.year, 4, 10, zero)
-        .arg(now.month, 2, 10, zero)
-        .arg(now.day, 2, 10, zero)
-        .arg(QLocale().dayName(localeDay, QLocale::ShortFormat))
-        .arg(now.hour, 2, 10, zero)
-        .arg(now.minute, 2, 10, zero)
-        .arg(now.second, 2, 10, zero);
+    const QString weekday = QLocale().dayName(localeDay, QLocale::ShortFormat);
+
+    char16_t head[11];
+    char16_t* out = putDigits(head, now.year % 10000, 4);
+    *out++ = u'/';
+    out = putDigits(out, now.month, 2);
+    *out++ = u'/';
+    out = putDigits(out, now.day, 2);
+    *out++ = u'(';
+    char16_t tail[10];
+    char16_t* end = tail;
+    *end++ = u')';
+    *end++ = u' ';
+    end = putDigits(end, now.hour, 2);
+    *end++ = u':';
+    end = putDigits(end, now.minute, 2);
+    *end++ = u':';
+    end = putDigits(end, now.second, 2);
+
+    QString text;
+    text.reserve(static_cast<qsizetype>((out - head) + weekday.size() + (end - tail)));
+    text.append(QStringView(head, out - head)).append(weekday).append(QStringView(tail, end - tail));
+    return text;
 }

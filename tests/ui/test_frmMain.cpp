@@ -14,20 +14,9 @@
 
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
+#include "support/FileBytes.h"
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Counts the repaints a widget receives.
 class PaintCounter : public QObject {
@@ -88,13 +77,13 @@ TEST_F(MainWindow, StartsFromNoFileWithDefaultsAndWritesNothing) {
 }
 
 TEST_F(MainWindow, EarlierInstanceEndsStartUpBeforeAnything) {
-    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
     frmMain& w = start(true);
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(w.tmrTimer.Enabled());
     EXPECT_EQ(w.Adjust(), 0.0F);
     EXPECT_NE(w.Caption(), QStringLiteral("Horaweld"));
-    EXPECT_EQ(readFile(iniPath()), QByteArray("[Setting]\r\nAdjust=4.5\r\n"));
+    EXPECT_EQ(readFileBytes(iniPath()), QByteArray("[Setting]\r\nAdjust=4.5\r\n"));
 }
 
 TEST_F(MainWindow, FirstTickShowsTheGameClock) {
@@ -148,7 +137,7 @@ TEST_F(MainWindow, TicksAtChosenMoments) {
 }
 
 TEST_F(MainWindow, StoredAdjustRunsTheClockAhead) {
-    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
     clock.set(2026, 12, 20, 0.0);
     frmMain& w = start();
     EXPECT_EQ(w.Adjust(), 4.5F);
@@ -157,9 +146,9 @@ TEST_F(MainWindow, StoredAdjustRunsTheClockAhead) {
 }
 
 TEST_F(MainWindow, UnreadableAdjustTakesItsLeadingNumber) {
-    writeFile(iniPath(), "[Setting]\r\nAdjust=abc\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=abc\r\n");
     EXPECT_EQ(start().Adjust(), 0.0F);
-    writeFile(iniPath(), "[Setting]\r\nAdjust=4.5abc\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5abc\r\n");
     EXPECT_EQ(start().Adjust(), 4.5F);
 }
 
@@ -188,17 +177,17 @@ TEST_F(MainWindow, TickThatChangesNothingAssignsAndRepaintsNothing) {
 }
 
 TEST_F(MainWindow, ArrowsStepTheOffsetAndStoreItAtOnce) {
-    writeFile(iniPath(), "; my clock\r\n[Setting]\r\nTop=15\r\n");
+    writeFileBytes(iniPath(), "; my clock\r\n[Setting]\r\nTop=15\r\n");
     frmMain& w = start();
     w.updAdjust.click(false);
     EXPECT_EQ(w.Adjust(), 1.5F);
-    EXPECT_EQ(readFile(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=1.5\r\n"));
+    EXPECT_EQ(readFileBytes(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=1.5\r\n"));
 
     w.updAdjust.click(true);
     w.updAdjust.click(true);
     w.updAdjust.click(true);
     EXPECT_EQ(w.Adjust(), -3.0F);
-    EXPECT_EQ(readFile(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=-3\r\n"));
+    EXPECT_EQ(readFileBytes(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=-3\r\n"));
 
     // The next tick shows the moved clock: two game minutes behind 04:18.
     w.tmrTimer_Timer();
@@ -206,7 +195,7 @@ TEST_F(MainWindow, ArrowsStepTheOffsetAndStoreItAtOnce) {
 }
 
 TEST_F(MainWindow, StoredOptionsAtStartUp) {
-    writeFile(iniPath(), "[Setting]\r\nAlwaysOnTop=2\r\nHideRealDatetime=1\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAlwaysOnTop=2\r\nHideRealDatetime=1\r\n");
     frmMain& w = start();
     EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -214,7 +203,7 @@ TEST_F(MainWindow, StoredOptionsAtStartUp) {
     EXPECT_TRUE(w.lblReal.isHidden());
     EXPECT_FLOAT_EQ(w.lblTessaryTime.Left(), 60.0F);
 
-    writeFile(iniPath(), "[Setting]\r\nAlwaysOnTop=1\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nAlwaysOnTop=1\r\n");
     frmMain& top = start();
     EXPECT_TRUE(top.mnuPopupAlwaysontop.Checked());
     EXPECT_TRUE(top.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -242,14 +231,14 @@ TEST_F(MainWindow, LabelsFormOneRowAndTheWindowFitsIt) {
 }
 
 TEST_F(MainWindow, CloseStoresThePosition) {
-    writeFile(iniPath(), "[Setting]\r\nTop=3000\r\nLeft=1500\r\nAdjust=4.5\r\n");
+    writeFileBytes(iniPath(), "[Setting]\r\nTop=3000\r\nLeft=1500\r\nAdjust=4.5\r\n");
     frmMain& w = start();
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.pos(), QPoint(100, 200));
     w.move(300, 150);
     w.close();
-    const QByteArray after = readFile(iniPath());
+    const QByteArray after = readFileBytes(iniPath());
     EXPECT_TRUE(after.startsWith("[Setting]\r\nTop=2250\r\nLeft=4500\r\nAdjust=4.5\r\nHeight=")) << after.constData();
     EXPECT_TRUE(after.contains("\r\nWidth=")) << after.constData();
 }
@@ -259,7 +248,7 @@ TEST_F(MainWindow, NegativePositionIsStoredAsZero) {
     w.show();
     w.move(-2, -30);
     w.close();
-    const QByteArray after = readFile(iniPath());
+    const QByteArray after = readFileBytes(iniPath());
     EXPECT_TRUE(after.startsWith("[Setting]\r\nTop=0\r\nLeft=0\r\nHeight=")) << after.constData();
 }
 
@@ -269,7 +258,7 @@ TEST_F(MainWindow, QuitCommandClosesAndStoresThePosition) {
     QApplication::processEvents();
     w.mnuPopupQuit.action()->trigger();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(readFile(iniPath()).contains("Width="));
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("Width="));
 }
 
 TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {

@@ -1,6 +1,8 @@
 // clsIniFile over the real settings engine and a temporary folder.
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -38,18 +40,10 @@ class clsIniFileTest : public ::testing::Test {
 
     QString path() const { return dir.filePath("Horaweld.ini"); }
 
-    void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    void writeFile(const QByteArray& bytes) const { writeFileBytes(path(), bytes); }
+    QByteArray readFile() const { return readFileBytes(path()); }
 
-    QByteArray readFile() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // One access, as every Part makes it: a fresh object, FileName, Section.
+    // One access, as every caller makes it: a fresh object, FileName, Section.
     clsIniFile open(const QString& section) const {
         clsIniFile ini;
         ini.FileName(path());

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "common/modCommon.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ TEST(ColourText, StoredColoursOrSystemColours) {
     EXPECT_EQ(GetBackColor(folder), COLOR_WINDOW);
     EXPECT_EQ(GetForeColor(folder), COLOR_WINDOWTEXT);
 
-    QFile file(settingsFilePath(folder));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Setting]\r\nBackColor=0000FF\r\nForeColor=\r\n");
-    file.close();
+    writeFileBytes(settingsFilePath(folder), "[Setting]\r\nBackColor=0000FF\r\nForeColor=\r\n");
     EXPECT_EQ(GetBackColor(folder), 0xFF0000);
     EXPECT_EQ(GetForeColor(folder), COLOR_WINDOWTEXT);
 }

@@ -51,6 +51,8 @@ namespace {
 #define CP_NOU "\x94\x5B"                                                         // 納, trail byte '['
 #define CP_A "\x83\x41"                                                           // ア, trail byte 'A'
 #define CP_DI "\x83\x61"                                                          // ヂ, trail byte 'a'
+#include "support/FileBytes.h"
+
 #define UTF8_BOM "\xEF\xBB\xBF"
 
 // File bytes with ⏎ standing for CRLF.
@@ -58,18 +60,6 @@ QByteArray ini(const char* text) {
     QByteArray bytes(text);
     bytes.replace("⏎", "\r\n");
     return bytes;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QStringList folderEntries(const QString& folder) {
@@ -357,14 +347,14 @@ TEST_P(ProfileTable, Row) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Horaweld.ini");
-    if (row.before) writeAll(path, *row.before);
+    if (row.before) writeFileBytes(path, *row.before);
 
     EXPECT_EQ(perform(row.call, path), u8(row.result));
 
     if (row.after) {
-        EXPECT_EQ(readAll(path), *row.after);
+        EXPECT_EQ(readFileBytes(path), *row.after);
     } else if (row.before) {
-        EXPECT_EQ(readAll(path), *row.before);
+        EXPECT_EQ(readFileBytes(path), *row.before);
     } else {
         EXPECT_FALSE(QFileInfo::exists(path));
     }
@@ -389,14 +379,14 @@ class ProfileBytes : public ::testing::Test {
 };
 
 TEST_F(ProfileBytes, LengthCountsCp932Bytes) {
-    writeAll(path, ini("[s]⏎k=" CP_SO CP_HYO "⏎"));
+    writeFileBytes(path, ini("[s]⏎k=" CP_SO CP_HYO "⏎"));
     QString value;
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
     EXPECT_EQ(value, u8("ソ表"));
 }
 
 TEST_F(ProfileBytes, LengthCountsUtf8BytesInBomFile) {
-    writeAll(path, ini(UTF8_BOM "[s]⏎k=ソ表⏎"));
+    writeFileBytes(path, ini(UTF8_BOM "[s]⏎k=ソ表⏎"));
     QString value;
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
     EXPECT_EQ(value, u8("ソ表"));
@@ -409,7 +399,7 @@ TEST_F(ProfileBytes, LengthOfDefaultCountsCp932Bytes) {
 }
 
 TEST_F(ProfileBytes, CutFallsOnBytesBeforeDecoding) {
-    writeAll(path, ini("[s]⏎k=" CP_SO CP_HYO "x⏎"));
+    writeFileBytes(path, ini("[s]⏎k=" CP_SO CP_HYO "x⏎"));
     QString value;
     // Three bytes fit a buffer of four: ソ and the lead byte of 表, which alone decodes as U+FFFD.
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 4, path), 3u);
@@ -419,7 +409,7 @@ TEST_F(ProfileBytes, CutFallsOnBytesBeforeDecoding) {
 }
 
 TEST_F(ProfileBytes, TinyBuffers) {
-    writeAll(path, ini("[s]⏎k=abc⏎"));
+    writeFileBytes(path, ini("[s]⏎k=abc⏎"));
     QString value = "unchanged";
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 1, path), 0u);
     EXPECT_EQ(value, QString());
@@ -429,7 +419,7 @@ TEST_F(ProfileBytes, TinyBuffers) {
 }
 
 TEST_F(ProfileBytes, SectionCountsBytesAndKeepsWholeElements) {
-    writeAll(path, ini("[s]⏎a=1⏎b=" CP_SO "⏎"));
+    writeFileBytes(path, ini("[s]⏎a=1⏎b=" CP_SO "⏎"));
     QString buffer;
     // "a=1\0" and "b=ソ\0" (five bytes) and the final NUL: ten bytes.
     EXPECT_EQ(platform::GetPrivateProfileSection("s", buffer, 10, path), 9u);
@@ -441,7 +431,7 @@ TEST_F(ProfileBytes, SectionCountsBytesAndKeepsWholeElements) {
 }
 
 TEST_F(ProfileBytes, SectionNamesCountBytes) {
-    writeAll(path, ini("[" CP_SO "]⏎[ab]⏎"));
+    writeFileBytes(path, ini("[" CP_SO "]⏎[ab]⏎"));
     QString buffer;
     EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 6u);
     EXPECT_EQ(shownList(buffer), u8("ソ|ab||"));
@@ -456,7 +446,7 @@ TEST_F(ProfileRobustness, BinaryGarbageIsReadAndWrittenAsTextLines) {
     std::mt19937 random(20050721);
     QByteArray garbage(64 * 1024, '\0');
     for (char& c : garbage) c = char(random() & 0xFF);
-    writeAll(path, garbage);
+    writeFileBytes(path, garbage);
 
     QString buffer;
     EXPECT_EQ(platform::GetPrivateProfileString("Setting", "Adjust", "0", buffer, 32767, path), 1u);
@@ -471,19 +461,19 @@ TEST_F(ProfileRobustness, BinaryGarbageIsReadAndWrittenAsTextLines) {
     while (garbage[firstEnd] != '\r' && garbage[firstEnd] != '\n') ++firstEnd;
     const QByteArray eol = garbage[firstEnd] == '\n' ? "\n" : garbage.mid(firstEnd, 2) == "\r\n" ? "\r\n" : "\r";
     const bool endsWithLineEnd = garbage.endsWith('\r') || garbage.endsWith('\n');
-    EXPECT_EQ(readAll(path), garbage + (endsWithLineEnd ? QByteArray() : eol) + "[Setting]" + eol + "Adjust=1.5" + eol)
+    EXPECT_EQ(readFileBytes(path), garbage + (endsWithLineEnd ? QByteArray() : eol) + "[Setting]" + eol + "Adjust=1.5" + eol)
         << "the garbage stays byte for byte";
     EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
 }
 
 TEST_F(ProfileRobustness, FileOfNulBytes) {
-    writeAll(path, QByteArray(4096, '\0'));
+    writeFileBytes(path, QByteArray(4096, '\0'));
     QString buffer;
     EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
     EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 7, path), 7);
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), path));
-    EXPECT_EQ(readAll(path), QByteArray(4096, '\0') + ini("⏎[s]⏎k=v⏎"));
+    EXPECT_EQ(readFileBytes(path), QByteArray(4096, '\0') + ini("⏎[s]⏎k=v⏎"));
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", buffer, 32767, path), 1u);
     EXPECT_EQ(buffer, "v");
 }
@@ -492,7 +482,7 @@ TEST_F(ProfileRobustness, TenMegabyteFile) {
     QByteArray big = ini("[MoonGate]⏎");
     for (int i = 0; big.size() < 10 * 1024 * 1024; ++i) big += "gate" + QByteArray::number(i) + "=name\r\n";
     big += ini("[Setting]⏎Adjust=1.5⏎");
-    writeAll(path, big);
+    writeFileBytes(path, big);
 
     EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
     QString buffer;
@@ -500,18 +490,18 @@ TEST_F(ProfileRobustness, TenMegabyteFile) {
     EXPECT_LE(placed, 32766u);
     EXPECT_TRUE(buffer.startsWith(QStringView(u"gate0=name\0gate1=name\0", 22)));
     ASSERT_TRUE(platform::WritePrivateProfileString("Setting", QString("Top"), QString("15"), path));
-    EXPECT_EQ(readAll(path), big + "Top=15\r\n");
+    EXPECT_EQ(readFileBytes(path), big + "Top=15\r\n");
 }
 
 TEST_F(ProfileRobustness, TenMegabyteLineWithoutLineEnds) {
     QByteArray big(10 * 1024 * 1024, 'x');
     big[100] = '\0';
     big[200] = '=';
-    writeAll(path, big);
+    writeFileBytes(path, big);
     QString buffer;
     EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), path));
-    EXPECT_EQ(readAll(path), big + ini("⏎[s]⏎k=v⏎"));
+    EXPECT_EQ(readFileBytes(path), big + ini("⏎[s]⏎k=v⏎"));
 }
 
 TEST_F(ProfileRobustness, MissingFileReadsDefaults) {
@@ -526,10 +516,10 @@ TEST_F(ProfileRobustness, MissingFileReadsDefaults) {
 
 TEST_F(ProfileRobustness, ParentIsRegularFileWriteFails) {
     const QString parent = dir.filePath("notAFolder");
-    writeAll(parent, "plain file");
+    writeFileBytes(parent, "plain file");
     const QString impossible = parent + "/Horaweld.ini";
     EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), impossible));
-    EXPECT_EQ(readAll(parent), "plain file");
+    EXPECT_EQ(readFileBytes(parent), "plain file");
     QString buffer;
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, impossible), 1u);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"notAFolder"});
@@ -560,10 +550,10 @@ TEST_F(ProfileRobustness, EmptyFileNameWriteFails) {
 
 TEST_F(ProfileRobustness, ReadOnlyFileWriteFailsForOrdinaryUsers) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files; the impossible paths above cover root";
-    writeAll(path, ini("[s]⏎k=1⏎"));
+    writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
-    EXPECT_EQ(readAll(path), ini("[s]⏎k=1⏎"));
+    EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=1⏎"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -572,18 +562,18 @@ TEST_F(ProfileRobustness, ReadOnlyFileWriteFailsForOrdinaryUsers) {
 class ProfileAtomicWrite : public ProfileBytes {};
 
 TEST_F(ProfileAtomicWrite, LeavesNoTemporaryFile) {
-    writeAll(path, ini("[s]⏎k=1⏎"));
+    writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     ASSERT_TRUE(platform::WritePrivateProfileString("t", QString("k"), QString("3"), path));
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), std::nullopt, path));
     ASSERT_TRUE(platform::WritePrivateProfileString("t", std::nullopt, std::nullopt, path));
-    EXPECT_EQ(readAll(path), ini("[s]⏎"));
+    EXPECT_EQ(readFileBytes(path), ini("[s]⏎"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
 }
 
 TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {
     const QByteArray old = ini("[s]⏎k=1⏎");
-    writeAll(path, old);
+    writeFileBytes(path, old);
     QFile reader(path);  // a reader that opened the old file keeps seeing all of it
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
     struct stat before {};
@@ -595,11 +585,11 @@ TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino) << "a new file was renamed over the old one";
     EXPECT_EQ(reader.readAll(), old);
-    EXPECT_EQ(readAll(path), ini("[s]⏎k=2⏎"));
+    EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=2⏎"));
 }
 
 TEST_F(ProfileAtomicWrite, KeepsPermissionBits) {
-    writeAll(path, ini("[s]⏎k=1⏎"));
+    writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     struct stat info {};
@@ -619,7 +609,7 @@ TEST_F(ProfileAtomicWrite, NewFileFollowsUmask) {
 TEST_F(ProfileAtomicWrite, FailedWriteLeavesOldFileIntact) {
     // A file-size limit makes writing the temporary file fail part way, as a full disk would.
     const QByteArray old = ini("[s]⏎k=1⏎");
-    writeAll(path, old);
+    writeFileBytes(path, old);
     const QString bigValue(100000, QChar(u'v'));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -632,17 +622,17 @@ TEST_F(ProfileAtomicWrite, FailedWriteLeavesOldFileIntact) {
     ::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readFileBytes(path), old);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
 }
 
 TEST_F(ProfileAtomicWrite, WritesThroughSymbolicLink) {
     const QString target = dir.filePath("real.ini");
-    writeAll(target, ini("[s]⏎k=1⏎"));
+    writeFileBytes(target, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::link(target, path));
     ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(readAll(target), ini("[s]⏎k=2⏎"));
+    EXPECT_EQ(readFileBytes(target), ini("[s]⏎k=2⏎"));
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"Horaweld.ini", "real.ini"}));
 }
 
@@ -651,7 +641,7 @@ TEST_F(ProfileAtomicWrite, HandEditSeenByNextRead) {
     QString value;
     platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
     EXPECT_EQ(value, "1.5");
-    writeAll(path, ini("[Setting]⏎Adjust=-3⏎"));
+    writeFileBytes(path, ini("[Setting]⏎Adjust=-3⏎"));
     platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
     EXPECT_EQ(value, "-3");
     EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 0, path), -3);
