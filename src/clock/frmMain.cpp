@@ -29,11 +29,6 @@ void setIfChanged(platform::Form& form, const QString& text) {
     if (form.Caption() != text) form.setCaption(text);
 }
 
-void placeLabel(platform::Label& label, float left, float top, float width, float height, const QString& caption) {
-    label.Move(left, top, width, height);
-    label.setCaption(caption);
-}
-
 // Seconds since a fixed day, to tell one real second from the next without formatting.
 int64_t secondKey(const platform::LocalDateTime& now) {
     const int64_t day = (int64_t{now.year} * 12 + now.month) * 31 + now.day;
@@ -77,33 +72,35 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmMain"));
 
-    placeLabel(lblRealTime, 60, 127, 840, 180, QStringLiteral("リアル日時"));
-    lblRealTime.setAutoSize(true);
-    placeLabel(lblReal, 945, 97, 2025, 240, QStringLiteral("----/--/--(---) --:--:--"));
-    lblReal.setBorder(true);
-    lblReal.setCentred(true);
-    lblReal.setBackColor(COLOR_WINDOW);
-    lblReal.setAutoSize(true);
-    placeLabel(lblTessaryTime, 3120, 127, 810, 180, QStringLiteral("テサリ時刻"));
-    lblTessaryTime.setAutoSize(true);
-    placeLabel(lblTessary, 4020, 90, 2385, 240, QStringLiteral("--- --:--:--"));
-    lblTessary.setBorder(true);
-    lblTessary.setCentred(true);
-    lblTessary.setBackColor(COLOR_WINDOW);
+    // The labels as designed: place and size in twips, caption, and whether each is a value field (bordered,
+    // centred, on the window colour) or a caption on the window's own background.
+    struct Design {
+        platform::Label& label;
+        float left, top, width, height;
+        const char* caption;
+        bool valueField;
+        bool centred;
+        bool autoSize;
+    };
+    const Design designs[] = {
+        {lblRealTime, 60, 127, 840, 180, "リアル日時", false, false, true},
+        {lblReal, 945, 97, 2025, 240, "----/--/--(---) --:--:--", true, true, true},
+        {lblTessaryTime, 3120, 127, 810, 180, "テサリ時刻", false, false, true},
+        {lblTessary, 4020, 90, 2385, 240, "--- --:--:--", true, true, false},
+        {lblDirectionLabel, 6540, 120, 690, 180, "影の向き", false, false, true},
+        {lblDirection, 7290, 90, 675, 240, "---", true, true, false},
+        {lblMoonGateLabel, 8100, 127, 990, 180, "ムーンゲート", false, true, true},
+        {lblMoongate, 8940, 180, 1395, 240, "ティルコネイル", true, true, false},
+    };
+    for (const Design& design : designs) {
+        design.label.Move(design.left, design.top, design.width, design.height);
+        design.label.setCaption(QString::fromUtf8(design.caption));
+        design.label.setBorder(design.valueField);
+        design.label.setCentred(design.centred);
+        if (design.valueField) design.label.setBackColor(COLOR_WINDOW);
+        design.label.setAutoSize(design.autoSize);
+    }
     updAdjust.Move(6360, 90, 240, 240);
-    placeLabel(lblDirectionLabel, 6540, 120, 690, 180, QStringLiteral("影の向き"));
-    lblDirectionLabel.setAutoSize(true);
-    placeLabel(lblDirection, 7290, 90, 675, 240, QStringLiteral("---"));
-    lblDirection.setBorder(true);
-    lblDirection.setCentred(true);
-    lblDirection.setBackColor(COLOR_WINDOW);
-    placeLabel(lblMoonGateLabel, 8100, 127, 990, 180, QStringLiteral("ムーンゲート"));
-    lblMoonGateLabel.setCentred(true);
-    lblMoonGateLabel.setAutoSize(true);
-    placeLabel(lblMoongate, 8940, 180, 1395, 240, QStringLiteral("ティルコネイル"));
-    lblMoongate.setBorder(true);
-    lblMoongate.setCentred(true);
-    lblMoongate.setBackColor(COLOR_WINDOW);
     cboMoonGate.Move(9240, 67, 1875, 300);
     // The list only holds the destinations; it is never seen.
     cboMoonGate.hide();
