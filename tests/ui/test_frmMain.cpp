@@ -305,3 +305,51 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, BrokenSettingsFilesGiveTheDefaults) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
+    const Case cases[] = {
+        {"binary garbage", garbage},
+        {"odd values", "[Setting]\r\nAdjust=\"\"\r\nAlwaysOnTop=yes\r\nHideRealDatetime=-1\r\nTop=abc\r\nLeft=\r\n"
+                       "BackColor=zz\r\nForeColor=\r\n"},
+        {"a section without its closing bracket", "[Setting\r\nAdjust=9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), c.bytes);
+        frmMain& w = start();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(w.Adjust(), 0.0F);
+        EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
+        EXPECT_FALSE(w.mnuPopupHideRealDatetime.Checked());
+        w.tmrTimer_Timer();
+        EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld(25/40)"));
+        // Reading never changes the file.
+        EXPECT_EQ(readFileBytes(iniPath()), c.bytes);
+    }
+}
+
+TEST_F(MainWindow, UnwritableFolderKeepsTheOffsetForThisRun) {
+    // A settings folder that cannot exist: its parent is a plain file.
+    writeFileBytes(folder + QStringLiteral("plain"), "not a folder");
+    folder += QStringLiteral("plain/");
+    frmMain& w = start();
+    w.updAdjust.click(false);
+    w.updAdjust.click(false);
+    EXPECT_EQ(w.Adjust(), 3.0F);
+    w.tmrTimer_Timer();
+    EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:20 TT"));
+    w.show();
+    w.close();
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_EQ(readFileBytes(dir.path() + QStringLiteral("/plain")), QByteArray("not a folder"));
+}
+
+}  // namespace
