@@ -6,8 +6,8 @@
 #include "platform/AppInfo.h"
 #include "platform/ClockSource.h"
 #include "platform/Display.h"
-#include "platform/SingleInstance.h"
 #include "platform/Signals.h"
+#include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
     platform::PrepareDisplay();

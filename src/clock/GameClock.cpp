@@ -1,9 +1,10 @@
 #include "clock/GameClock.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -54,9 +55,7 @@ GameClock GameClock::at(float realSeconds, float adjust) {
     return clock;
 }
 
-QString titleText(int16_t day) {
-    return QStringLiteral("Horaweld(%1/40)").arg(day);
-}
+QString titleText(int16_t day) { return QStringLiteral("Horaweld(%1/40)").arg(day); }
 
 QString gameTimeText(const QString& weekdayName, int16_t hour, int16_t minute) {
     // Shown anew every game minute (1.5 real seconds), so built without a string per field.
@@ -103,8 +102,8 @@ QString GetShadowDirection(int32_t gameSecond) {
 
 QString adjustToText(float adjust) {
     std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), adjust,
-                                            std::chars_format::fixed);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), adjust, std::chars_format::fixed);
     if (error != std::errc{}) return QStringLiteral("0");
     return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
 }
@@ -114,8 +113,8 @@ float adjustFromText(const QString& text) {
     std::string_view digits(latin.constData(), static_cast<size_t>(latin.size()));
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     // Only plain decimal numbers count; from_chars would also take "inf" and "nan".
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-' ||
-                            digits.front() == '.')) {
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-' || digits.front() == '.')) {
         return 0.0F;
     }
     float value = 0.0F;

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct GameClock {
-    float clockValue;      // real seconds plus the offset, brought into one real day, in hundredths
-    int16_t day;           // 1..40
-    int32_t secondOfDay;   // 0..86399
-    int16_t hour;          // 0..23
-    int16_t minute;        // 0..59
+    float clockValue;     // real seconds plus the offset, brought into one real day, in hundredths
+    int16_t day;          // 1..40
+    int32_t secondOfDay;  // 0..86399
+    int16_t hour;         // 0..23
+    int16_t minute;       // 0..59
 
     static GameClock at(float realSeconds, float adjust);
 };

@@ -10,7 +10,7 @@
 #include "platform/Form.h"
 
 class frmMain : public platform::Form {
-public:
+  public:
     // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
     // whether another copy of the program already runs for this user.
     frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
@@ -60,11 +60,11 @@ public:
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
 
-protected:
+  protected:
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
 
-private:
+  private:
     void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
     void storeAdjust();
     void LoadWindowPosition();

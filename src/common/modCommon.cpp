@@ -55,9 +55,7 @@ QString ColorToHex(int32_t colour) {
     return ToHexDigits(colour % 256, 2) + ToHexDigits(colour / 256, 2) + ToHexDigits(colour / 65536, 2);
 }
 
-int32_t GetBackColor(const QString& folder) {
-    return storedColour(folder, QStringLiteral("BackColor"), COLOR_WINDOW);
-}
+int32_t GetBackColor(const QString& folder) { return storedColour(folder, QStringLiteral("BackColor"), COLOR_WINDOW); }
 
 int32_t GetForeColor(const QString& folder) {
     return storedColour(folder, QStringLiteral("ForeColor"), COLOR_WINDOWTEXT);

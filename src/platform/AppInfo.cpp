@@ -1,8 +1,8 @@
 #include "platform/AppInfo.h"
 
-#include <QFileInfo>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <array>
 
 namespace platform {

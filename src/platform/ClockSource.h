@@ -17,16 +17,16 @@ struct LocalDateTime {
 };
 
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual LocalDateTime now() const = 0;
 };
 
 class SystemClock final : public ClockSource {
-public:
+  public:
     LocalDateTime now() const override;
 
-private:
+  private:
     // The local calendar fields change once a second; the clock is read ten times a second.
     mutable int64_t m_lastSecond = -1;
     mutable LocalDateTime m_lastFields{};
@@ -35,12 +35,12 @@ private:
 
 // A clock that stands still at a moment the caller sets (and may move).
 class FixedClock final : public ClockSource {
-public:
+  public:
     FixedClock(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
     void set(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
     LocalDateTime now() const override { return m_now; }
 
-private:
+  private:
     LocalDateTime m_now{};
 };
 

@@ -3,11 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QPainter>
-#include <cmath>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
+#include <cmath>
 
 #include "common/modCommon.h"
 
@@ -16,10 +16,14 @@ namespace platform {
 QColor ResolveColour(int32_t colour) {
     const QPalette palette = QApplication::palette();
     switch (colour) {
-        case COLOR_WINDOW: return palette.color(QPalette::Base);
-        case COLOR_WINDOWTEXT: return palette.color(QPalette::Text);
-        case COLOR_INFOBK: return palette.color(QPalette::ToolTipBase);
-        default: break;
+        case COLOR_WINDOW:
+            return palette.color(QPalette::Base);
+        case COLOR_WINDOWTEXT:
+            return palette.color(QPalette::Text);
+        case COLOR_INFOBK:
+            return palette.color(QPalette::ToolTipBase);
+        default:
+            break;
     }
     if ((colour & kSystemColourFlag) != 0) return palette.color(QPalette::Window);
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -29,7 +33,7 @@ namespace {
 
 // Screen readers see a label as static text whose name is its caption.
 class LabelAccessible : public QAccessibleWidget {
-public:
+  public:
     explicit LabelAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) return static_cast<const Label*>(widget())->Caption();
@@ -47,8 +51,7 @@ constexpr int kInset = 2;
 
 }  // namespace
 
-Label::Label(QWidget* parent)
-    : Placed<QWidget>(parent), m_backColor(COLOR_WINDOW), m_foreColor(COLOR_WINDOWTEXT) {
+Label::Label(QWidget* parent) : Placed<QWidget>(parent), m_backColor(COLOR_WINDOW), m_foreColor(COLOR_WINDOWTEXT) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(labelAccessible);
         return true;

@@ -21,7 +21,7 @@ QColor ResolveColour(int32_t colour);
 // Place and size of a child control in twips of its window's client area.
 template <typename Base>
 class Placed : public Base {
-public:
+  public:
     using Base::Base;
 
     float Left() const { return PixelsToTwipsX(this->x()); }
@@ -40,7 +40,7 @@ public:
 // A one-line text. It paints itself: a new caption is laid out once and drawn at once, in the handler that set
 // it, so a change of text costs one layout and one paint and no further trips through the message loop.
 class Label : public Placed<QWidget> {
-public:
+  public:
     explicit Label(QWidget* parent);
 
     QString Caption() const { return m_caption; }
@@ -63,13 +63,13 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // A label takes its mouse clicks for itself and does nothing with them; the window does not see them.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void applyColours();
     void applyFont(const QFont& font);
     void fitText();
@@ -92,25 +92,25 @@ private:
 // The up/down arrows: two small buttons, one click one step.
 class UpDown : public Placed<QWidget> {
     Q_OBJECT
-public:
+  public:
     explicit UpDown(QWidget* parent);
     void click(bool up);
 
-signals:
+  signals:
     void UpClick();
     void DownClick();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* m_up;
     QToolButton* m_down;
 };
 
 // A drop-down list in list style.
 class ComboBox : public Placed<QComboBox> {
-public:
+  public:
     explicit ComboBox(QWidget* parent);
     int32_t ListCount() const { return count(); }
     int32_t ListIndex() const { return currentIndex(); }
@@ -120,19 +120,19 @@ public:
 
 // A timer whose handler runs on the message loop.
 class Timer : public QObject {
-public:
+  public:
     Timer(QObject* parent, std::function<void()> handler);
     void setInterval(int32_t milliseconds) { m_timer.setInterval(milliseconds); }
     void setEnabled(bool enabled);
     bool Enabled() const { return m_timer.isActive(); }
 
-private:
+  private:
     QTimer m_timer;
 };
 
 // One item of a popup menu: a command, an on/off item or a separator ("-").
 class MenuItem {
-public:
+  public:
     MenuItem(QMenu& menu, const QString& caption, bool checkable = false);
     QString Caption() const;
     bool Checked() const;
@@ -142,13 +142,13 @@ public:
     void onClick(QObject* context, std::function<void()> handler);
     QAction* action() const { return m_action; }
 
-private:
+  private:
     QAction* m_action;
 };
 
 // A menu that is only ever shown as a popup.
 class PopupMenu : public QMenu {
-public:
+  public:
     PopupMenu(QWidget* parent, const QString& caption);
     // Shows the menu at the mouse and returns when it has closed.
     void PopupAtMouse();

@@ -22,8 +22,9 @@ bool SetWindowPos(QWidget& window, InsertAfter where) {
     return true;
 }
 
-Form::Form() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+Form::Form()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
 }
 

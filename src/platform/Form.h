@@ -12,7 +12,7 @@ enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
 bool SetWindowPos(QWidget& window, InsertAfter where);
 
 class Form : public QWidget {
-public:
+  public:
     Form();
 
     QString Caption() const { return windowTitle(); }
@@ -27,7 +27,7 @@ public:
     void setWidth(float twips);
     void setHeight(float twips);
 
-protected:
+  protected:
     // The window's MouseUp: the button released.
     virtual void Form_MouseUp(Qt::MouseButton button) { (void)button; }
     // Every request to close the window passes here first.
@@ -36,7 +36,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     int32_t frameExtraWidth() const;
     int32_t frameExtraHeight() const;
     void fixClientSize(int32_t width, int32_t height);

@@ -15,9 +15,7 @@ namespace {
 constexpr float kTwipsPerInch = 1440.0F;
 constexpr float kDefaultDpi = 96.0F;
 
-float twipsPerPixel(qreal dpi) {
-    return kTwipsPerInch / static_cast<float>(dpi > 0 ? dpi : kDefaultDpi);
-}
+float twipsPerPixel(qreal dpi) { return kTwipsPerInch / static_cast<float>(dpi > 0 ? dpi : kDefaultDpi); }
 
 }  // namespace
 
@@ -57,9 +55,7 @@ bool QueryCaptionHeight(int32_t& height) {
     return true;
 }
 
-void ShowCriticalMessage(const QString& text) {
-    QMessageBox::critical(nullptr, AppTitle(), text);
-}
+void ShowCriticalMessage(const QString& text) { QMessageBox::critical(nullptr, AppTitle(), text); }
 
 int32_t TwipsToPixelsX(float twips) { return toInteger<int32_t>(static_cast<double>(twips / TwipsPerPixelX())); }
 int32_t TwipsToPixelsY(float twips) { return toInteger<int32_t>(static_cast<double>(twips / TwipsPerPixelY())); }

@@ -7,13 +7,13 @@
 namespace platform {
 
 class SingleInstance {
-public:
+  public:
     // Takes the per-user lock in folder (by default the user's runtime folder).
     explicit SingleInstance(const QString& folder = QString());
     // True when another running process of this program holds the lock.
     bool PrevInstance() const { return !m_held; }
 
-private:
+  private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
 };

@@ -14,7 +14,7 @@ class QPainter;
 namespace platform {
 
 class TextLine {
-public:
+  public:
     // The part of the line, in pixels from its left end, that differs after a change of text.
     struct Span {
         bool all;
@@ -31,7 +31,7 @@ public:
     // Draws the line with its top left corner at left, top.
     void draw(QPainter& painter, qreal left, qreal top) const;
 
-private:
+  private:
     struct Glyph {
         quint32 index;
         qreal advance;

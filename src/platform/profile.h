@@ -14,8 +14,8 @@ namespace platform {
 // Places in value the key's value (trimmed, one pair of matching quotes removed), or strDefault without its
 // trailing blanks when the file, section or key is missing. The text is cut to at most size - 1 bytes before it
 // is decoded. Returns the number of bytes placed.
-uint32_t GetPrivateProfileString(const QString& section, const QString& key, const QString& strDefault,
-                                 QString& value, uint32_t size, const QString& fileName);
+uint32_t GetPrivateProfileString(const QString& section, const QString& key, const QString& strDefault, QString& value,
+                                 uint32_t size, const QString& fileName);
 
 // The integer the value begins with: leading blanks, one sign, decimal digits, wrapped modulo 2^32.
 // nDefault when the key is missing or its value empty; 0 when the value does not begin with a number.

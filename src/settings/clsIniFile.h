@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class clsIniFile {
-public:
+  public:
     int32_t EmnumSection(QStringList& strSection);
     int32_t EnumSectionString(QStringList& strSectionString);
     void FileName(const QString& strNewFileName);
@@ -19,7 +19,7 @@ public:
     QString GetString(const QString& strKey, const QString& strDefault);
     int32_t GetInteger(const QString& strKey, int32_t lngDefault);
 
-private:
+  private:
     static int32_t SplitNullList(QStringList& list, QString text);
 
     QString m_fileName;

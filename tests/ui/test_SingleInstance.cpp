@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "platform/SingleInstance.h"
 

@@ -20,11 +20,11 @@ namespace {
 
 // Counts the repaints a widget receives.
 class PaintCounter : public QObject {
-public:
+  public:
     explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
     int paints = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
         return false;
@@ -32,7 +32,7 @@ protected:
 };
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QLatin1Char('/');
@@ -119,10 +119,10 @@ TEST_F(MainWindow, TicksAtChosenMoments) {
          "南"},
         {"day flips before game midnight", 12, 20, 2159.5, "2026/12/20(Sun) 00:35:59", "Horaweld(2/40)",
          "Imbolic 23:59 TT", "南南東"},
-        {"real noon on a Saturday", 12, 26, 43200.0, "2026/12/26(Sat) 12:00:00", "Horaweld(21/40)",
-         "Samhain 00:00 TT", "南"},
-        {"end of the real day", 12, 21, 86399.6, "2026/12/21(Mon) 23:59:59", "Horaweld(40/40)",
-         "Alban Eiler 23:59 TT", "南南東"},
+        {"real noon on a Saturday", 12, 26, 43200.0, "2026/12/26(Sat) 12:00:00", "Horaweld(21/40)", "Samhain 00:00 TT",
+         "南"},
+        {"end of the real day", 12, 21, 86399.6, "2026/12/21(Mon) 23:59:59", "Horaweld(40/40)", "Alban Eiler 23:59 TT",
+         "南南東"},
     };
     frmMain& w = start();
     for (const Case& c : cases) {
@@ -272,8 +272,8 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
     }
     EXPECT_EQ(captions, (QStringList{"アルバイト監視設定(&S)...", "アルバイトを監視する(&C)", "-", "曜日効果を見る(&W)",
                                      "ムーンゲート表を見る(&M)", "-", "常に手前に表示(&A)",
-                                     "リアル日時を表示しない(&N)", "-", "前景色の設定(&F)...",
-                                     "背景色の設定(&B)...", "-", "終了(&Q)", "-", "バージョン情報(&V)..."}));
+                                     "リアル日時を表示しない(&N)", "-", "前景色の設定(&F)...", "背景色の設定(&B)...",
+                                     "-", "終了(&Q)", "-", "バージョン情報(&V)..."}));
 
     const auto release = [&w](Qt::MouseButton button) {
         const QPointF at(2, 2);
@@ -317,8 +317,9 @@ TEST_F(MainWindow, BrokenSettingsFilesGiveTheDefaults) {
     for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
     const Case cases[] = {
         {"binary garbage", garbage},
-        {"odd values", "[Setting]\r\nAdjust=\"\"\r\nAlwaysOnTop=yes\r\nHideRealDatetime=-1\r\nTop=abc\r\nLeft=\r\n"
-                       "BackColor=zz\r\nForeColor=\r\n"},
+        {"odd values",
+         "[Setting]\r\nAdjust=\"\"\r\nAlwaysOnTop=yes\r\nHideRealDatetime=-1\r\nTop=abc\r\nLeft=\r\n"
+         "BackColor=zz\r\nForeColor=\r\n"},
         {"a section without its closing bracket", "[Setting\r\nAdjust=9\r\n"},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "common/modCommon.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -92,9 +92,9 @@ TEST(GameClock, ShadowDirectionSectorsIncludeTheirEnds) {
         const char* direction;
     };
     const Case cases[] = {
-        {0, "南"},      {5400, "南"},      {5401, "南南西"}, {10800, "南南西"}, {15480, "南西"},
-        {21600, "西南西"}, {43200, "北北西"}, {43201, "北"},   {64801, "東"},   {86399, "南南東"},
-        {86400, "南南東"}, {-1, ""},        {86401, ""},
+        {0, "南"},         {5400, "南"},      {5401, "南南西"}, {10800, "南南西"}, {15480, "南西"},
+        {21600, "西南西"}, {43200, "北北西"}, {43201, "北"},    {64801, "東"},     {86399, "南南東"},
+        {86400, "南南東"}, {-1, ""},          {86401, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetShadowDirection(c.gameSecond), QString::fromUtf8(c.direction)) << c.gameSecond;
@@ -106,8 +106,8 @@ TEST(GameClock, AdjustTextRoundTrips) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{0.0F, "0"}, {1.5F, "1.5"}, {-3.0F, "-3"}, {4.5F, "4.5"}, {-1.5F, "-1.5"},
-                          {1.0e10F, "10000000000"}};
+    const Case cases[] = {{0.0F, "0"},   {1.5F, "1.5"},   {-3.0F, "-3"},
+                          {4.5F, "4.5"}, {-1.5F, "-1.5"}, {1.0e10F, "10000000000"}};
     for (const Case& c : cases) {
         EXPECT_EQ(adjustToText(c.value), QString::fromLatin1(c.text)) << c.text;
         EXPECT_EQ(adjustFromText(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -124,8 +124,8 @@ TEST(GameClock, AdjustFromTextTakesTheLeadingNumber) {
         float value;
     };
     const Case cases[] = {
-        {"4.5abc", 4.5F}, {"abc", 0.0F}, {"", 0.0F},    {"  -3 ", -3.0F}, {"+1.5", 1.5F},
-        {"nan", 0.0F},    {"inf", 0.0F}, {"-inf", 0.0F}, {"1e99", 0.0F},  {"1,5", 1.0F},
+        {"4.5abc", 4.5F}, {"abc", 0.0F}, {"", 0.0F},     {"  -3 ", -3.0F}, {"+1.5", 1.5F},
+        {"nan", 0.0F},    {"inf", 0.0F}, {"-inf", 0.0F}, {"1e99", 0.0F},   {"1,5", 1.0F},
     };
     for (const Case& c : cases) EXPECT_EQ(adjustFromText(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -1,8 +1,6 @@
 // clsIniFile over the real settings engine and a temporary folder.
 #include <gtest/gtest.h>
 
-#include "support/FileBytes.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "settings/clsIniFile.h"
+#include "support/FileBytes.h"
 
 // Readable failure messages for Qt's strings (found by argument-dependent lookup).
 static void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << '"' << bytes.toHex(' ').toStdString() << '"'; }

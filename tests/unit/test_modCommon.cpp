@@ -30,10 +30,12 @@ TEST(ColourText, ReadsAndWritesRedFirst) {
         int32_t colour;
     };
     const Case cases[] = {
-        {"FFFFFF", 0xFFFFFF},  {"FF0000", 0x0000FF}, {"0000FF", 0xFF0000},
-        {"ff8000", 0x0080FF},  // red 255, green 128
-        {"8000", 0x008000},    // zero-filled on the left: green 128
-        {"1FF8000", 0x0080FF}, // seven characters keep their last six
+        {"FFFFFF", 0xFFFFFF},
+        {"FF0000", 0x0000FF},
+        {"0000FF", 0xFF0000},
+        {"ff8000", 0x0080FF},   // red 255, green 128
+        {"8000", 0x008000},     // zero-filled on the left: green 128
+        {"1FF8000", 0x0080FF},  // seven characters keep their last six
         {"", 0},
         {"G0A0", 0xA00000},    // a pair starting with no digit reads 0
         {"1G0000", 0x000001},  // a pair whose second character is no digit reads its first

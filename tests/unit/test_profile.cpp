@@ -461,7 +461,8 @@ TEST_F(ProfileRobustness, BinaryGarbageIsReadAndWrittenAsTextLines) {
     while (garbage[firstEnd] != '\r' && garbage[firstEnd] != '\n') ++firstEnd;
     const QByteArray eol = garbage[firstEnd] == '\n' ? "\n" : garbage.mid(firstEnd, 2) == "\r\n" ? "\r\n" : "\r";
     const bool endsWithLineEnd = garbage.endsWith('\r') || garbage.endsWith('\n');
-    EXPECT_EQ(readFileBytes(path), garbage + (endsWithLineEnd ? QByteArray() : eol) + "[Setting]" + eol + "Adjust=1.5" + eol)
+    EXPECT_EQ(readFileBytes(path),
+              garbage + (endsWithLineEnd ? QByteArray() : eol) + "[Setting]" + eol + "Adjust=1.5" + eol)
         << "the garbage stays byte for byte";
     EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
