@@ -8,7 +8,6 @@
 #include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
-#include "settings/clsIniFile.h"
 
 namespace {
 
@@ -116,8 +115,6 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
 }
 
-QString frmMain::settingsFile() const { return settingsFilePath(m_settingsFolder); }
-
 bool frmMain::Form_Load() {
     if (m_earlierInstanceRunning && m_earlierInstanceRunning()) return false;
 
@@ -128,9 +125,7 @@ bool frmMain::Form_Load() {
     LoadWindowPosition();
 
     {
-        clsIniFile ini;
-        ini.FileName(settingsFile());
-        ini.Section(QStringLiteral("Setting"));
+        clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
         m_Adjust = adjustFromText(ini.GetString(QStringLiteral("Adjust"), QStringLiteral("0")));
 
         mnuPopupAlwaysontop.setChecked(ini.GetInteger(QStringLiteral("AlwaysOnTop"), 0) == 1);
@@ -217,9 +212,7 @@ void frmMain::updAdjust_DownClick() {
 }
 
 void frmMain::storeAdjust() {
-    clsIniFile ini;
-    ini.FileName(settingsFile());
-    ini.Section(QStringLiteral("Setting"));
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
     ini.SetString(QStringLiteral("Adjust"), adjustToText(m_Adjust));
 }
 
@@ -237,9 +230,7 @@ void frmMain::Form_QueryUnload() {
 }
 
 void frmMain::LoadWindowPosition() {
-    clsIniFile ini;
-    ini.FileName(settingsFile());
-    ini.Section(QStringLiteral("Setting"));
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
     const int32_t top = ini.GetInteger(QStringLiteral("Top"), 0);
     const int32_t left = ini.GetInteger(QStringLiteral("Left"), 0);
     const int32_t height = ini.GetInteger(QStringLiteral("Height"), 780);
@@ -251,9 +242,7 @@ void frmMain::LoadWindowPosition() {
 }
 
 void frmMain::SaveWindowPosition() {
-    clsIniFile ini;
-    ini.FileName(settingsFile());
-    ini.Section(QStringLiteral("Setting"));
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
     const auto stored = [](float twips) {
         return twips < 0 ? QStringLiteral("0") : QString::number(toInteger<int32_t>(static_cast<double>(twips)));
     };

@@ -70,7 +70,6 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
-    QString settingsFile() const;
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;

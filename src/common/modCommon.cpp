@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/AppInfo.h"
-#include "settings/clsIniFile.h"
 
 QString GetAppPath() { return platform::AppPath(); }
 
@@ -25,9 +24,7 @@ int32_t hexPair(QChar high, QChar low) {
 }
 
 int32_t storedColour(const QString& folder, const QString& key, int32_t systemColour) {
-    clsIniFile ini;
-    ini.FileName(settingsFilePath(folder));
-    ini.Section(QStringLiteral("Setting"));
+    clsIniFile ini = settingsAccess(folder, QStringLiteral("Setting"));
     const QString text = ini.GetString(key, QString());
     return text.isEmpty() ? systemColour : HexToColor(text);
 }
