@@ -1,6 +1,7 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -9,11 +10,16 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
+class frmArbeit;
+
 class frmMain : public platform::Form {
   public:
     // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
     // whether another copy of the program already runs for this user.
     frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
+    ~frmMain() override;
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
 
     // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
     // the process without showing the window.
@@ -60,6 +66,15 @@ class frmMain : public platform::Form {
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
 
+    // The job monitor. Its two menu items stay disabled for the whole run, so only code reaches these commands.
+    // LoadArbeitCheck reads the stored on/off flag into the item's tick and returns it; nothing in the program
+    // calls it.
+    void mnuPopupArbeitSetting_Click();
+    void mnuPopupArbeitCheck_Click();
+    bool LoadArbeitCheck();
+    // The open job monitor settings window, or none.
+    frmArbeit* ArbeitWindow() const;
+
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
@@ -70,6 +85,10 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
+
+    void ConnectArbeitCommands();
+    void CreateArbeitTimetables();
+    void ReleaseArbeitTimetables();
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
@@ -88,4 +107,6 @@ class frmMain : public platform::Form {
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
+
+    QPointer<frmArbeit> m_frmArbeit;
 };
