@@ -4,6 +4,7 @@
 #include "clock/frmMain.h"
 #include "common/Numeric.h"
 #include "platform/Animation.h"
+#include "platform/Screen.h"
 #include "platform/Tray.h"
 
 namespace {
@@ -42,8 +43,8 @@ frmArbeit::frmArbeit(const frmMain& main)
         boxes[i]->Move(180, 300, 1095, 2790);
     }
 
-    setWidth(8145);
-    setHeight(3405);
+    // The design size is that of the client area; the frame comes on top of it.
+    setFixedSize(platform::TwipsToPixelsX(8145), platform::TwipsToPixelsY(3405));
     // The toolkit's place for this window: the centre of the screen.
     setLeft((platform::ScreenWidth() - Width()) / 2);
     setTop((platform::ScreenHeight() - Height()) / 2);

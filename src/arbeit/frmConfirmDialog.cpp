@@ -55,8 +55,8 @@ frmConfirmDialog::frmConfirmDialog(QString settingsFolder)
     }
     cmdButton[0].setDefault(true);
 
-    setWidth(5355);
-    setHeight(1830);
+    // The design size is that of the client area; the frame comes on top of it.
+    setFixedSize(platform::TwipsToPixelsX(5355), platform::TwipsToPixelsY(1830));
 }
 
 void frmConfirmDialog::EnsureLoaded() {

@@ -120,8 +120,8 @@ TEST_F(JobMonitor, HoursWithoutARowAndALabelWithoutDigitsGiveNoCurrentRow) {
         int16_t hour;
     };
     const Case cases[] = {
-        {"Beltane 05:59 TT", 5}, {"Beltane 19:00 TT", 19}, {"--- --:--:--", 0}, {"Imbolic 06:00 TT", 6},
-        {"Imbolic 18:59 TT", 18},
+        {"Beltane 05:59 TT", 5}, {"Beltane 19:00 TT", 19}, {"--- --:--:--", 0},
+        {"Imbolic 06:00 TT", 6}, {"Imbolic 18:59 TT", 18},
     };
     frmMain& w = start();
     for (const Case& c : cases) {

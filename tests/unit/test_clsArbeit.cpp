@@ -148,8 +148,8 @@ TEST_F(Timetable, StoredMarkAtAnHourWithoutJobIsLoadedButNeverAnnouncedNorStored
     EXPECT_TRUE(timetable.Announce(7, text));
     EXPECT_EQ(text, u8("トゥガルドアイル：伐採"));
 
-    timetable.SetCheck(Rows(std::vector<bool>{true, true, false, false, false, false, false, false, false, false, false,
-                                              false, false}));
+    timetable.SetCheck(Rows(
+        std::vector<bool>{true, true, false, false, false, false, false, false, false, false, false, false, false}));
     EXPECT_EQ(stored(u8("トゥガルドアイル")), QStringLiteral("0100000000000"));
     EXPECT_EQ(checkedHours(timetable), QStringLiteral("0100000000000"));
 }
