@@ -73,6 +73,8 @@ void clsConfirmDialog::Show(QWidget& frmParent, const QString& strMessage, int32
     dialog.setCaption(strTitle.isEmpty() ? platform::AppTitle() : strTitle);
     dialog.show();
 
+    // Only one window is held disabled: one that a second Show replaces would otherwise never be enabled again.
+    if (m_hasOwner && frmOwner && frmOwner != &frmParent) frmOwner->setEnabled(true);
     frmOwner = &frmParent;
     m_hasOwner = true;
     frmParent.setEnabled(false);

@@ -266,6 +266,18 @@ TEST_F(ConfirmDialog, OwnerStaysDisabledUntilTheObjectEnds) {
     }
 }
 
+TEST_F(ConfirmDialog, SecondShowWithAnotherOwnerEnablesTheFirstAgain) {
+    platform::Form second;
+    second.show();
+    auto confirm = make();
+    confirm->Show(owner, QStringLiteral("?"), 0, QString());
+    confirm->Show(second, QStringLiteral("?"), 0, QString());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_FALSE(second.isEnabled());
+    confirm.reset();
+    EXPECT_TRUE(second.isEnabled());
+}
+
 TEST_F(ConfirmDialog, ObjectNeverShownTouchesNoOtherWindow) {
     platform::Form disabled;
     disabled.setEnabled(false);
