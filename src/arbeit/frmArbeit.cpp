@@ -32,8 +32,6 @@ frmArbeit::frmArbeit(const frmMain& main)
       m_main(main) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmArbeit"));
-    // Unloading the window ends it; each opening loads a fresh one.
-    setAttribute(Qt::WA_DeleteOnClose);
 
     const std::array<platform::Frame*, 5> frames = {&fraTi, &fraTu, &fraDa, &fraBa, &fraIme};
     const std::array<platform::CheckListBox*, 5> boxes = lists();

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "arbeit/clsArbeit.h"
-#include "arbeit/frmArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "common/Numeric.h"
@@ -285,10 +284,8 @@ void frmMain::ArrangeLabels(bool hide) {
 
 // The job monitor.
 
-frmMain::~frmMain() { delete m_frmArbeit.data(); }
-
 frmArbeit* frmMain::ArbeitWindow() const {
-    return m_frmArbeit && m_frmArbeit->isVisible() ? m_frmArbeit.data() : nullptr;
+    return m_frmArbeit && m_frmArbeit->isVisible() ? m_frmArbeit.get() : nullptr;
 }
 
 void frmMain::ConnectArbeitCommands() {
@@ -324,7 +321,7 @@ void frmMain::mnuPopupArbeitSetting_Click() {
     setTessaryHour(ok && hour <= INT16_MAX ? static_cast<int16_t>(hour) : int16_t{0});
 
     if (ArbeitWindow()) return;  // already open: no second window and no reload
-    m_frmArbeit = new frmArbeit(*this);
+    m_frmArbeit = std::make_unique<frmArbeit>(*this);
     m_frmArbeit->Form_Load();
     m_frmArbeit->show();
 }

@@ -1,25 +1,21 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "arbeit/frmArbeit.h"
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
-
-class frmArbeit;
 
 class frmMain : public platform::Form {
   public:
     // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
     // whether another copy of the program already runs for this user.
     frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
-    ~frmMain() override;
-    frmMain(const frmMain&) = delete;
-    frmMain& operator=(const frmMain&) = delete;
 
     // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
     // the process without showing the window.
@@ -108,5 +104,6 @@ class frmMain : public platform::Form {
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
 
-    QPointer<frmArbeit> m_frmArbeit;
+    // The job monitor window last opened; once closed it stays hidden until the next opening replaces it.
+    std::unique_ptr<frmArbeit> m_frmArbeit;
 };

@@ -26,10 +26,6 @@ class JobMonitor : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QLatin1Char('/');
     }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     frmMain& start() {
         main = std::make_unique<frmMain>(clock, folder, [] { return false; });
@@ -46,10 +42,7 @@ class JobMonitor : public ::testing::Test {
         return *window;
     }
 
-    void closeWindow(frmArbeit& window) {
-        window.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void closeWindow(frmArbeit& window) { EXPECT_TRUE(window.close()); }
 
     void store(const QString& key, const QString& value) {
         clsIniFile ini = settingsAccess(folder, QStringLiteral("Arbeit"));
