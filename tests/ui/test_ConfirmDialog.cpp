@@ -139,6 +139,15 @@ TEST_F(ConfirmDialog, EnterPressesTheDefaultAndEscTheCancelButton) {
     }
 }
 
+TEST_F(ConfirmDialog, EnterPressesTheButtonThatHasTheFocus) {
+    auto confirm = make();
+    confirm->Show(owner, QStringLiteral("?"), 3, QString());
+    confirm->Dialog().cmdButton[1].setFocus();
+    ASSERT_EQ(confirm->Dialog().focusWidget(), &confirm->Dialog().cmdButton[1]);
+    QTest::keyClick(&confirm->Dialog(), Qt::Key_Return);
+    EXPECT_EQ(answer(*confirm), 7);
+}
+
 TEST_F(ConfirmDialog, AccessKeysPressTheirButtons) {
     struct Case {
         int32_t type;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "arbeit/clsArbeit.h"
+#include "arbeit/clsConfirmDialog.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/frmMain.h"
 #include "platform/Animation.h"
@@ -21,13 +22,30 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t trayAtom() {
-    const char name[] = "_NET_SYSTEM_TRAY_S0";
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, sizeof name - 1, name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+xcb_atom_t atom(const QByteArray& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
-    return atom;
+    return found;
+}
+
+xcb_atom_t trayAtom() { return atom("_NET_SYSTEM_TRAY_S0"); }
+
+// What a window manager sends when the user asks to close a window (a close box, Alt+F4).
+void askWindowManagerClose(QWidget& window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // A window that holds the system-tray selection for as long as it lives, as a panel's tray does.
@@ -117,6 +135,27 @@ TEST(Desktop, JobWindowAnimatesOpeningAndClosingTowardsTheTray) {
     EXPECT_EQ(animatedRects(), 1);
     waitUntilNoAnimatedRect();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(Desktop, ConfirmationDialogIgnoresTheWindowManagersCloseRequest) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::Form owner;
+    owner.show();
+    // An ordinary window closes on the request, so the request does arrive.
+    platform::Form other;
+    other.show();
+    QCoreApplication::processEvents();
+    askWindowManagerClose(other);
+    EXPECT_FALSE(other.isVisible());
+
+    clsConfirmDialog confirm(dir.path() + QLatin1Char('/'));
+    confirm.Show(owner, QStringLiteral("?"), 1, QString());
+    QCoreApplication::processEvents();
+    askWindowManagerClose(confirm.Dialog());
+    EXPECT_TRUE(confirm.Dialog().isVisible());
+    EXPECT_EQ(confirm.KeyCode(), -1);
+    EXPECT_FALSE(owner.isEnabled());
 }
 
 }  // namespace
