@@ -1,8 +1,10 @@
 #include "clock/frmMain.h"
 
 #include <QApplication>
+#include <memory>
 #include <utility>
 
+#include "arbeit/clsArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "common/Numeric.h"
@@ -113,10 +115,12 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connect(&updAdjust, &platform::UpDown::UpClick, this, [this] { updAdjust_UpClick(); });
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
+    ConnectArbeitCommands();
 }
 
 bool frmMain::Form_Load() {
     if (m_earlierInstanceRunning && m_earlierInstanceRunning()) return false;
+    CreateArbeitTimetables();
 
     tmrTimer.setEnabled(true);
     lblReal.setCaption(formatRealDate(m_clock.now()));
@@ -227,6 +231,8 @@ void frmMain::Form_QueryUnload() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window != &mnuPopup && window->isWindow()) window->close();
     }
+    // Only now: a job monitor window closed just above has handed its ticks to the timetables.
+    ReleaseArbeitTimetables();
 }
 
 void frmMain::LoadWindowPosition() {
@@ -274,4 +280,61 @@ void frmMain::ArrangeLabels(bool hide) {
     lblMoongate.setLeft(lblMoonGateLabel.Left() + lblMoonGateLabel.Width() + GAP);
     cboMoonGate.setLeft(kOffWindow);
     setWidth(lblMoongate.Left() + lblMoongate.Width() + GAP);
+}
+
+// The job monitor.
+
+frmArbeit* frmMain::ArbeitWindow() const {
+    return m_frmArbeit && m_frmArbeit->isVisible() ? m_frmArbeit.get() : nullptr;
+}
+
+void frmMain::ConnectArbeitCommands() {
+    mnuPopupArbeitSetting.onClick(this, [this] { mnuPopupArbeitSetting_Click(); });
+    // The menu has already turned the tick over when it reports the click; the command turns it over itself.
+    mnuPopupArbeitCheck.onClick(this, [this] {
+        mnuPopupArbeitCheck.setChecked(!mnuPopupArbeitCheck.Checked());
+        mnuPopupArbeitCheck_Click();
+    });
+}
+
+void frmMain::CreateArbeitTimetables() {
+    for (int32_t region = 1; region <= 5; ++region) {
+        std::unique_ptr<clsArbeit>& timetable = g_Arbeit[static_cast<size_t>(region - 1)];
+        timetable = std::make_unique<clsArbeit>(m_settingsFolder);
+        timetable->Initialize(region);
+    }
+}
+
+void frmMain::ReleaseArbeitTimetables() {
+    for (std::unique_ptr<clsArbeit>& timetable : g_Arbeit) timetable.reset();
+}
+
+void frmMain::mnuPopupArbeitSetting_Click() {
+    // The game hour is the number before the first ":" of the game time, e.g. 07 of "Alban Eiler 07:05 TT".
+    QString digits;
+    for (const QChar c : lblTessary.Caption()) {
+        if (c == QLatin1Char(':')) break;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    }
+    bool ok = false;
+    const int32_t hour = digits.toInt(&ok);
+    setTessaryHour(ok && hour <= INT16_MAX ? static_cast<int16_t>(hour) : int16_t{0});
+
+    if (ArbeitWindow()) return;  // already open: no second window and no reload
+    m_frmArbeit = std::make_unique<frmArbeit>(*this);
+    m_frmArbeit->Form_Load();
+    m_frmArbeit->show();
+}
+
+void frmMain::mnuPopupArbeitCheck_Click() {
+    mnuPopupArbeitCheck.setChecked(!mnuPopupArbeitCheck.Checked());
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Arbeit"));
+    ini.SetString(QStringLiteral("Check"), mnuPopupArbeitCheck.Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool frmMain::LoadArbeitCheck() {
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Arbeit"));
+    // Read as a number, the way the offset is read: "1", "1.0" and " 1" all mean on.
+    mnuPopupArbeitCheck.setChecked(adjustFromText(ini.GetString(QStringLiteral("Check"), QStringLiteral("0"))) == 1.0F);
+    return mnuPopupArbeitCheck.Checked();
 }

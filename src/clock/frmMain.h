@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "arbeit/frmArbeit.h"
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -60,6 +62,15 @@ class frmMain : public platform::Form {
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
 
+    // The job monitor. Its two menu items stay disabled for the whole run, so only code reaches these commands.
+    // LoadArbeitCheck reads the stored on/off flag into the item's tick and returns it; nothing in the program
+    // calls it.
+    void mnuPopupArbeitSetting_Click();
+    void mnuPopupArbeitCheck_Click();
+    bool LoadArbeitCheck();
+    // The open job monitor settings window, or none.
+    frmArbeit* ArbeitWindow() const;
+
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
@@ -70,6 +81,10 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
+
+    void ConnectArbeitCommands();
+    void CreateArbeitTimetables();
+    void ReleaseArbeitTimetables();
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
@@ -88,4 +103,7 @@ class frmMain : public platform::Form {
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
+
+    // The job monitor window last opened; once closed it stays hidden until the next opening replaces it.
+    std::unique_ptr<frmArbeit> m_frmArbeit;
 };

@@ -1,0 +1,168 @@
+// The desktop pieces that only a real X display can show: the notification-area lookup and the animated
+// rectangle. Run on a private virtual X server (tests/x11/run.sh).
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "arbeit/clsArbeit.h"
+#include "arbeit/clsConfirmDialog.h"
+#include "arbeit/frmArbeit.h"
+#include "clock/frmMain.h"
+#include "platform/Animation.h"
+#include "platform/Tray.h"
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(const QByteArray& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+}
+
+xcb_atom_t trayAtom() { return atom("_NET_SYSTEM_TRAY_S0"); }
+
+// What a window manager sends when the user asks to close a window (a close box, Alt+F4).
+void askWindowManagerClose(QWidget& window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A window that holds the system-tray selection for as long as it lives, as a panel's tray does.
+class FakeTray {
+  public:
+    FakeTray() {
+        window.setGeometry(900, 990, 120, 24);
+        window.show();
+        QCoreApplication::processEvents();
+        xcb_set_selection_owner(connection(), static_cast<xcb_window_t>(window.winId()), trayAtom(), XCB_CURRENT_TIME);
+        xcb_flush(connection());
+    }
+    ~FakeTray() {
+        xcb_set_selection_owner(connection(), XCB_NONE, trayAtom(), XCB_CURRENT_TIME);
+        xcb_flush(connection());
+    }
+    QWidget window;
+};
+
+int animatedRects() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("AnimatedRect") && w->isVisible()) ++count;
+    }
+    return count;
+}
+
+void waitUntilNoAnimatedRect() {
+    QElapsedTimer waited;
+    waited.start();
+    while (animatedRects() > 0 && waited.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST(Desktop, NoTrayWithoutASelectionOwner) {
+    ASSERT_NE(connection(), nullptr);
+    platform::RECT area{};
+    EXPECT_FALSE(platform::FindNotificationArea(area));
+}
+
+TEST(Desktop, TrayFoundWhereItsWindowStands) {
+    FakeTray tray;
+    platform::RECT area{};
+    ASSERT_TRUE(platform::FindNotificationArea(area));
+    const QRect placed = tray.window.geometry();
+    EXPECT_EQ(area.left, placed.left());
+    EXPECT_EQ(area.top, placed.top());
+    EXPECT_EQ(area.right - area.left, placed.width());
+    EXPECT_EQ(area.bottom - area.top, placed.height());
+}
+
+TEST(Desktop, AnimatedRectIsAShortOutlineThatRemovesItself) {
+    QWidget window;
+    EXPECT_TRUE(platform::DrawAnimatedRects(window, platform::IDANI_CAPTION, {0, 0, 0, 0}, {100, 100, 400, 300}));
+    EXPECT_EQ(animatedRects(), 1);
+    // Only the outline covers the desktop.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QStringLiteral("AnimatedRect")) continue;
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowTransparentForInput));
+        EXPECT_FALSE(w->mask().isEmpty());
+    }
+    waitUntilNoAnimatedRect();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(animatedRects(), 0);
+    // Other animation types are not drawn.
+    EXPECT_FALSE(platform::DrawAnimatedRects(window, 1, {0, 0, 0, 0}, {100, 100, 400, 300}));
+}
+
+TEST(Desktop, JobWindowAnimatesOpeningAndClosingTowardsTheTray) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const platform::FixedClock clock{2005, 10, 6, 52227.0};
+    frmMain main(clock, dir.path() + QLatin1Char('/'), [] { return false; });
+    ASSERT_TRUE(main.Form_Load());
+    main.mnuPopupArbeitSetting_Click();
+    ASSERT_NE(main.ArbeitWindow(), nullptr);
+    EXPECT_EQ(animatedRects(), 1);
+    waitUntilNoAnimatedRect();
+
+    // Without a tray the closing animation is skipped.
+    main.ArbeitWindow()->close();
+    EXPECT_EQ(animatedRects(), 0);
+
+    FakeTray tray;
+    main.mnuPopupArbeitSetting_Click();
+    waitUntilNoAnimatedRect();
+    main.ArbeitWindow()->close();
+    EXPECT_EQ(animatedRects(), 1);
+    waitUntilNoAnimatedRect();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(Desktop, ConfirmationDialogIgnoresTheWindowManagersCloseRequest) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::Form owner;
+    owner.show();
+    // An ordinary window closes on the request, so the request does arrive.
+    platform::Form other;
+    other.show();
+    QCoreApplication::processEvents();
+    askWindowManagerClose(other);
+    EXPECT_FALSE(other.isVisible());
+
+    clsConfirmDialog confirm(dir.path() + QLatin1Char('/'));
+    confirm.Show(owner, QStringLiteral("?"), 1, QString());
+    QCoreApplication::processEvents();
+    askWindowManagerClose(confirm.Dialog());
+    EXPECT_TRUE(confirm.Dialog().isVisible());
+    EXPECT_EQ(confirm.KeyCode(), -1);
+    EXPECT_FALSE(owner.isEnabled());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
