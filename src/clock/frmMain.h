@@ -1,6 +1,7 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,10 @@
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Timing.h"
+
+class frmMoongateList;
+class frmWDDescription;
 
 class frmMain : public platform::Form {
   public:
@@ -60,6 +65,13 @@ class frmMain : public platform::Form {
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
 
+    // The commands that open the other windows, and what they keep of them.
+    void mnuPopupWeekdayEffect_Click();
+    void mnuPopupMoongateList_Click();
+    void mnuPopupVersioninfo_Click();
+    frmWDDescription* WeekdayPopup() const;
+    frmMoongateList* MoongateList() const;
+
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
@@ -88,4 +100,9 @@ class frmMain : public platform::Form {
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
+
+    // The open weekday popup and timetable, if any, and the clock the popup's five seconds are measured on.
+    QPointer<frmWDDescription> m_weekdayPopup;
+    QPointer<frmMoongateList> m_moongateList;
+    platform::SystemMonotonicClock m_elapsedClock;
 };
