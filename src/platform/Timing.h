@@ -42,6 +42,8 @@ class PreciseTimer : public QObject {
     void start(int32_t milliseconds) { m_timer.start(milliseconds); }
     void stop() { m_timer.stop(); }
     bool Enabled() const { return m_timer.isActive(); }
+    // The interval it was last started with.
+    int32_t Interval() const { return m_timer.interval(); }
 
   private:
     QTimer m_timer;
