@@ -14,8 +14,8 @@ frmAbout::frmAbout(QWidget* owner)
     setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("frmAbout"));
-    setWidth(4170);
-    setHeight(2175);
+    // The design size is that of the inside of the window: the OK button reaches down to 2070.
+    setFixedSize(platform::TwipsToPixelsX(4170), platform::TwipsToPixelsY(2175));
 
     picIcon.Move(120, 120, 540, 540);
     picIcon.setAutoSize(true);
