@@ -267,6 +267,17 @@ TEST_F(Timetable, PassesRunOnTheirTimerAndStopAtOnceOnClose) {
     EXPECT_EQ(main->TessaryDay(), 21);
 }
 
+TEST_F(Timetable, ClosingTheMainWindowUnloadsAnOpenTimetable) {
+    QPointer<frmMoongateList> list(&open(entriesP(21), 43200));
+    main->close();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(list->tmrPassTimer.Enabled());
+    QTest::qWait(150);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(visibleTimetables(), 0);
+}
+
 TEST_F(Timetable, ChoosingTheCommandTwiceLeavesOneFreshWindow) {
     frmMoongateList& first = open(entriesP(21), 43200);
     QPointer<frmMoongateList> old(&first);
