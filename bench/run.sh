@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU, memory and start-up benchmark of the clock, each beside its reference,
-# all on one private virtual X server.
+# all on one private virtual X server; the CPU of a second clock with its
+# moongate timetable open, and the CPU cost of the weekday popup's five seconds.
 # Usage: bench/run.sh <bench build folder>
 #   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
 # Environment: BENCH_SECONDS (CPU window, default 60, at least 30),
@@ -96,9 +97,16 @@ echo
 # --- steady-state CPU and memory --------------------------------------------------
 fresh_program
 xv_spawn clock_pid "$FRESH"
+# A second clock, with its own lock folder so that it is not an earlier
+# instance of the first, placed lower so that its background can be clicked.
+fresh_program
+printf '[Setting]\r\nTop=6000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
+mkdir -m 700 "$XV_SCRATCH/runtime2"
+xv_spawn list_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime2" "$FRESH"
 xv_spawn bare_pid "$bare"
 xv_spawn xclock_pid xclock -digital -update 1
 xv_find_window "$clock_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the program showed no Horaweld(n/40) title within 10 s"
+list_main=$(xv_find_window "$list_pid" "$XV_TICK_TITLE" 10000) || xv_die "the second program showed no Horaweld(n/40) title within 10 s"
 xv_find_window "$bare_pid" '^bare_timer$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
 for ((i = 0; i < 200; i++)); do
   xdotool search --onlyvisible --name '^xclock$' >/dev/null 2>&1 && break
@@ -106,6 +114,23 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 [ "$i" -lt 200 ] || xv_die "xclock showed no window within 10 s"
+
+# menu_command PID WINDOW KEY: right click on the window's background, then the
+# access key of a popup-menu item.
+menu_command() {
+  local pid=$1 wid=$2 key=$3 before i
+  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  xdotool mousemove --window "$wid" 2 2 click 3 || return 1
+  for ((i = 0; i < 250; i++)); do
+    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.02
+  done
+  [ "$i" -lt 250 ] || return 1
+  xdotool key "$key"
+}
+TIMETABLE_TITLE=' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
+menu_command "$list_pid" "$list_main" m || xv_die "the second program's popup menu did not open"
+xv_find_window "$list_pid" "$TIMETABLE_TITLE" 10000 >/dev/null || xv_die "the timetable did not open within 10 s"
 
 # utime + stime of the whole process in clock ticks (fields 14 and 15; the
 # command name in field 2 may hold blanks, so count from its closing parenthesis).
@@ -132,19 +157,20 @@ switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'
 }
 
-names=(horaweld "bare timer" xclock)
-pids=("$clock_pid" "$bare_pid" "$xclock_pid")
-echo "CPU: settling ${settle_s} s, then sampling all three over the same ${window_s} s window"
+names=(horaweld "+ timetable" "bare timer" xclock)
+pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid")
+echo "CPU: settling ${settle_s} s, then sampling all four over the same ${window_s} s window"
+echo "  (horaweld: the strip alone; + timetable: a second strip with its timetable open)"
 xv_sleep "$settle_s"
 declare -a t_start n_start c_start t_end n_end c_end
-for i in 0 1 2; do
+for i in 0 1 2 3; do
   t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
   n_start[i]=$(schedstat_ns "${pids[i]}")
   c_start[i]=$(switches "${pids[i]}")
 done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
-for i in 0 1 2; do
+for i in 0 1 2 3; do
   t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
   n_end[i]=$(schedstat_ns "${pids[i]}")
   c_end[i]=$(switches "${pids[i]}")
@@ -152,10 +178,11 @@ done
 w_ms=$(($(xv_now_ms) - w_start))
 clock_rss=$(rss_kib "$clock_pid")
 bare_rss=$(rss_kib "$bare_pid")
+list_rss=$(rss_kib "$list_pid")
 hz=$(getconf CLK_TCK)
 
 declare -a pct pct_ticks
-for i in 0 1 2; do
+for i in 0 1 2 3; do
   pct[i]=$(awk -v d=$((n_end[i] - n_start[i])) -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }')
   pct_ticks[i]=$(awk -v d=$((t_end[i] - t_start[i])) -v hz="$hz" -v w="$w_ms" 'BEGIN { printf "%.4f", d / hz * 1000 / w * 100 }')
   printf '  %-11s %8s %% of a core  (%s ms run time; utime+stime %d ticks of 1/%s s = %s %%)\n' \
@@ -163,24 +190,76 @@ for i in 0 1 2; do
   awk -v c=$((c_end[i] - c_start[i])) -v w="$w_ms" 'BEGIN { printf "              %.1f wake-ups per second\n", c / w * 1000 }'
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-r_bare=$(ratio "${pct[0]}" "${pct[1]}")
-r_xclock=$(ratio "${pct[0]}" "${pct[2]}")
+r_bare=$(ratio "${pct[0]}" "${pct[2]}")
+r_xclock=$(ratio "${pct[0]}" "${pct[3]}")
 echo "  horaweld / bare timer: $r_bare"
 echo "  horaweld / xclock:     $r_xclock"
-if awk -v a="${pct[0]}" -v b="${pct[1]}" 'BEGIN { exit !(a <= 1.5 * b) }'; then
+if awk -v a="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a <= 1.5 * b) }'; then
   cpu_verdict="PASS"
 else
   cpu_verdict="FAIL"
 fi
 echo "  goal: horaweld at most 1.5 x bare timer: $cpu_verdict (measured ${r_bare} x)"
+
+list_extra=$(awk -v a="${pct[1]}" -v b="${pct[0]}" 'BEGIN { printf "%.4f", a - b }')
+r_list=$(ratio "${pct[1]}" "${pct[0]}")
+echo "  timetable adds:        $list_extra % of a core (bare timer: ${pct[2]} %)"
+echo "  + timetable / horaweld: $r_list"
+if awk -v a="${pct[1]}" -v s="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a - s <= b && a <= 2 * s) }'; then
+  list_verdict="PASS"
+else
+  list_verdict="FAIL"
+fi
+echo "  goal: the timetable adds at most one bare timer and stays within 2 x the strip: $list_verdict"
 echo
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }'; }
 echo "Memory (VmRSS at the end of the window)"
 echo "  horaweld    $(mb "$clock_rss") MB ($clock_rss KiB)"
+echo "  + timetable $(mb "$list_rss") MB ($list_rss KiB)"
 echo "  bare timer  $(mb "$bare_rss") MB ($bare_rss KiB)"
 if awk -v k="$clock_rss" 'BEGIN { exit !(k * 1024 <= 40e6) }'; then mem_verdict="PASS"; else mem_verdict="FAIL"; fi
 echo "  goal: horaweld at most 40 MB: $mem_verdict"
 echo
 
-echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"
+# --- the weekday popup's five seconds -----------------------------------------------
+# On the strip alone: its run time from the popup's appearance until it has
+# gone, less what the strip alone spent in as long (its rate from the window
+# above). The first four seconds are counted apart: they should cost no more
+# than the strip's own ticks.
+echo "Weekday popup: CPU of its five seconds on the strip alone"
+clock_main=$(xv_find_window "$clock_pid" "$XV_TICK_TITLE" 1000) || xv_die "the clock's window is gone"
+menu_command "$clock_pid" "$clock_main" w || xv_die "the clock's popup menu did not open"
+popup_wid=""
+for ((i = 0; i < 500; i++)); do
+  popup_wid=$(xdotool search --all --onlyvisible --pid "$clock_pid" --name '^曜日効果$' 2>/dev/null | head -n 1)
+  [ -n "$popup_wid" ] && break
+  sleep 0.01
+done
+[ -n "$popup_wid" ] || xv_die "the weekday popup did not show within 5 s"
+p_start_ns=$(schedstat_ns "$clock_pid")
+p_start_ms=$(xv_now_ms)
+sleep 3.5
+p_mid_ns=$(schedstat_ns "$clock_pid")
+p_mid_ms=$(xv_now_ms)
+while xdotool search --all --onlyvisible --pid "$clock_pid" --name '^曜日効果$' >/dev/null 2>&1; do
+  [ $(($(xv_now_ms) - p_start_ms)) -le 10000 ] || xv_die "the weekday popup was still showing after 10 s"
+  sleep 0.01
+done
+p_end_ns=$(schedstat_ns "$clock_pid")
+p_end_ms=$(xv_now_ms)
+popup_report() {
+  awk -v d="$1" -v ms="$2" -v rate="${pct[0]}" -v what="$3" 'BEGIN {
+    run = d / 1e6; own = rate / 100 * ms
+    printf "  %-26s %6.1f ms run time in %d ms, %6.1f ms above the strip alone\n", what, run, ms, run - own }'
+}
+popup_report $((p_mid_ns - p_start_ns)) $((p_mid_ms - p_start_ms)) "first 3.5 s (no passes)"
+popup_report $((p_end_ns - p_mid_ns)) $((p_end_ms - p_mid_ms)) "rest, with the fade"
+popup_report $((p_end_ns - p_start_ns)) $((p_end_ms - p_start_ms)) "all five seconds"
+popup_ms=$(awk -v d=$((p_end_ns - p_start_ns)) -v ms=$((p_end_ms - p_start_ms)) -v rate="${pct[0]}" \
+  'BEGIN { printf "%.1f", d / 1e6 - rate / 100 * ms }')
+if awk -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }'; then popup_verdict="PASS"; else popup_verdict="FAIL"; fi
+echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
+echo
+
+echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"

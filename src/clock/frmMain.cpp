@@ -10,6 +10,10 @@
 #include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
+#include "info/frmAbout.h"
+#include "info/frmWDDescription.h"
+#include "moongate/frmMoongateList.h"
+#include "platform/WindowCalls.h"
 
 namespace {
 
@@ -116,6 +120,9 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
     ConnectArbeitCommands();
+    mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
+    mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
+    mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
 }
 
 bool frmMain::Form_Load() {
@@ -225,6 +232,42 @@ void frmMain::Form_MouseUp(Qt::MouseButton button) {
 }
 
 void frmMain::mnuPopupQuit_Click() { close(); }
+
+frmWDDescription* frmMain::WeekdayPopup() const { return m_weekdayPopup; }
+frmMoongateList* frmMain::MoongateList() const { return m_moongateList; }
+
+void frmMain::mnuPopupWeekdayEffect_Click() {
+    // A popup still showing is used again; one that has closed itself is gone and a new one is made.
+    frmWDDescription* popup = m_weekdayPopup;
+    if (popup == nullptr || !popup->isVisible()) {
+        popup = new frmWDDescription(this, m_clock, m_elapsedClock);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        popup->Form_Load();
+        m_weekdayPopup = popup;
+    }
+    platform::SetWindowPos(*popup, platform::InsertAfter::HWND_TOPMOST);
+    popup->show();
+    popup->raise();
+}
+
+void frmMain::mnuPopupMoongateList_Click() {
+    // At most one timetable: an open one is unloaded and a fresh one loaded.
+    if (m_moongateList) {
+        m_moongateList->close();
+        delete m_moongateList;
+    }
+    auto* list = new frmMoongateList(*this, m_clock, m_settingsFolder);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->Form_Load();
+    m_moongateList = list;
+    list->show();
+}
+
+void frmMain::mnuPopupVersioninfo_Click() {
+    frmAbout about(this);
+    about.Form_Load();
+    platform::ShowModal(about);
+}
 
 void frmMain::Form_QueryUnload() {
     SaveWindowPosition();

@@ -1,6 +1,7 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,10 @@
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Timing.h"
+
+class frmMoongateList;
+class frmWDDescription;
 
 class frmMain : public platform::Form {
   public:
@@ -70,6 +75,12 @@ class frmMain : public platform::Form {
     bool LoadArbeitCheck();
     // The open job monitor settings window, or none.
     frmArbeit* ArbeitWindow() const;
+    // The commands that open the other windows, and what they keep of them.
+    void mnuPopupWeekdayEffect_Click();
+    void mnuPopupMoongateList_Click();
+    void mnuPopupVersioninfo_Click();
+    frmWDDescription* WeekdayPopup() const;
+    frmMoongateList* MoongateList() const;
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -106,4 +117,8 @@ class frmMain : public platform::Form {
 
     // The job monitor window last opened; once closed it stays hidden until the next opening replaces it.
     std::unique_ptr<frmArbeit> m_frmArbeit;
+    // The open weekday popup and timetable, if any, and the clock the popup's five seconds are measured on.
+    QPointer<frmWDDescription> m_weekdayPopup;
+    QPointer<frmMoongateList> m_moongateList;
+    platform::SystemMonotonicClock m_elapsedClock;
 };

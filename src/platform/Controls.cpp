@@ -170,6 +170,12 @@ void Label::setFontBold(bool bold) {
     applyFont(changed);
 }
 
+void Label::setFontSize(float points) {
+    QFont changed = font();
+    changed.setPointSizeF(static_cast<qreal>(points));
+    applyFont(changed);
+}
+
 void Label::applyFont(const QFont& changed) {
     setFont(changed);
     m_line.setFont(font());
@@ -186,7 +192,10 @@ void Label::applyColours() {
 }
 
 void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void Label::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_click && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_click();
+}
 
 UpDown::UpDown(QWidget* parent) : Placed<QWidget>(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
     m_up->setArrowType(Qt::UpArrow);

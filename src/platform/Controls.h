@@ -57,7 +57,10 @@ class Label : public Placed<QWidget> {
     int32_t ForeColor() const { return m_foreColor; }
     void setFontName(const QString& name);
     void setFontBold(bool bold);
+    void setFontSize(float points);
     void setToolTipText(const QString& text) { setToolTip(text); }
+    // Runs handler on a left-button click inside the label. Without one, clicks are swallowed as before.
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     QString ToolTipText() const { return toolTip(); }
     QString Tag;
 
@@ -87,6 +90,7 @@ class Label : public Placed<QWidget> {
     bool m_transparent = true;
     int32_t m_backColor;
     int32_t m_foreColor;
+    std::function<void()> m_click;
 };
 
 // The up/down arrows: two small buttons, one click one step.

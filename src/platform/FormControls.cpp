@@ -110,11 +110,49 @@ TextBlock::TextBlock(QWidget* parent) : Placed<QLabel>(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void TextBlock::setCaption(const QString& caption) {
+    m_caption = caption;
+    QString shown = caption;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setText(shown);
+    if (m_autoSize) fitText();
+}
+
+void TextBlock::setAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    if (m_autoSize) fitText();
+}
+
+void TextBlock::fitText() { resize(sizeHint()); }
+
 void TextBlock::setCentred(bool centred) { setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop); }
+
+void TextBlock::setForeColor(int32_t colour) {
+    QPalette changed = palette();
+    changed.setColor(QPalette::WindowText, ResolveColour(colour));
+    setPalette(changed);
+}
+
+void TextBlock::setFontName(const QString& name) {
+    QFont changed = font();
+    changed.setFamilies({name});
+    setFont(changed);
+    if (m_autoSize) fitText();
+}
 
 void PictureBox::setPicture(const QPixmap& picture) {
     m_picture = picture;
+    if (m_autoSize) fitPicture();
     update();
+}
+
+void PictureBox::setAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    if (m_autoSize) fitPicture();
+}
+
+void PictureBox::fitPicture() {
+    if (!m_picture.isNull()) resize(m_picture.deviceIndependentSize().toSize());
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

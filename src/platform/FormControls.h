@@ -65,27 +65,42 @@ class CommandButton : public Placed<QPushButton> {
 // is. Returns true when the key pressed a button. Disabled buttons are never pressed.
 bool PressButtonForKey(QWidget& window, const QKeyEvent& event);
 
-// A multi-line label: the text wraps inside the label's width.
+// A multi-line label, transparent on its window's background. Lines are separated by CR LF; by default the text
+// also wraps inside the label's width.
 class TextBlock : public Placed<QLabel> {
   public:
     explicit TextBlock(QWidget* parent);
-    QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    // With AutoSize the block fits its text.
+    void setAutoSize(bool autoSize);
     void setCentred(bool centred);
+    void setForeColor(int32_t colour);
+    void setFontName(const QString& name);
+
+  private:
+    void fitText();
+
+    QString m_caption;
+    bool m_autoSize = false;
 };
 
-// Shows one picture at its top-left corner.
+// Shows one picture at its top-left corner; with AutoSize it takes the picture's size.
 class PictureBox : public Placed<QWidget> {
   public:
     explicit PictureBox(QWidget* parent) : Placed<QWidget>(parent) {}
     const QPixmap& Picture() const { return m_picture; }
     void setPicture(const QPixmap& picture);
+    void setAutoSize(bool autoSize);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void fitPicture();
+
     QPixmap m_picture;
+    bool m_autoSize = false;
 };
 
 // Pictures numbered from 1.

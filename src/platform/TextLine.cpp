@@ -55,6 +55,8 @@ bool TextLine::layoutFromCache(const QString& text) {
 }
 
 TextLine::Span TextLine::setText(const QString& text) {
+    // The same text again needs no layout and no paint.
+    if (!m_text.isNull() && text == m_text) return {false, 0, 0};
     const bool wasCached = m_cached;
     const QString before = m_text;
     const qreal widthBefore = m_width;

@@ -1,0 +1,230 @@
+#include "moongate/frmMoongateList.h"
+
+#include <utility>
+
+#include "clock/frmMain.h"
+#include "common/modCommon.h"
+#include "platform/Screen.h"
+#include "platform/WindowCalls.h"
+
+namespace {
+
+const QString& fontName() {
+    static const QString name = QStringLiteral("ＭＳ ゴシック");
+    return name;
+}
+
+void setIfChanged(platform::Label& label, const QString& text) {
+    if (label.Caption() != text) label.setCaption(text);
+}
+
+int64_t secondKey(const platform::LocalDateTime& now) {
+    return int64_t{daySerial(now.year, now.month, now.day)} * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+}  // namespace
+
+frmMoongateList::frmMoongateList(frmMain& owner, const platform::ClockSource& clock, QString settingsFolder)
+    : tmrOnceTimer(this, [this] { tmrOnceTimer_Timer(); }),
+      tmrPassTimer(this, [this] { tmrPassTimer_Timer(); }),
+      m_owner(owner),
+      m_clock(clock),
+      m_settingsFolder(std::move(settingsFolder)) {
+    // Owned by the main window: it stays above it and goes with it.
+    setParent(&owner, windowFlags());
+    setObjectName(QStringLiteral("frmMoongateList"));
+
+    // The design templates, element 0 of each array; the rows copy them.
+    struct Template {
+        std::array<std::unique_ptr<platform::Label>, kElements>& array;
+        float left, top, width, height;
+        bool centred;
+    };
+    const Template templates[] = {
+        {lblOpen, 60, 60, 975, 195, false},
+        {lblFrom, 1080, 60, 300, 180, true},
+        {lblClose, 1380, 60, 975, 195, false},
+        {lblMoongate, 2940, 60, 1635, 195, false},
+    };
+    for (const Template& design : templates) {
+        for (auto& element : design.array) {
+            element = std::make_unique<platform::Label>(this);
+            element->Move(design.left, design.top, design.width, design.height);
+            element->setCentred(design.centred);
+        }
+    }
+    for (size_t i = 1; i < kElements; ++i) {
+        lblMoongate[i]->onClick([this, i] { lblMoongate_Click(static_cast<int16_t>(i)); });
+    }
+    tmrOnceTimer.setEnabled(false);
+    tmrPassTimer.setInterval(100);
+}
+
+void frmMoongateList::Form_Load() {
+    setCaption(QStringLiteral("リアル24時間分のムーンゲート"));
+
+    {
+        clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("MoonGate"));
+        QStringList entries;
+        ini.EnumSectionString(entries);
+        m_names = timetableNames(entries);
+    }
+
+    m_backColor = GetBackColor(m_settingsFolder);
+    m_foreColor = GetForeColor(m_settingsFolder);
+    platform::SetFormColours(*this, m_backColor, m_foreColor);
+
+    for (size_t i = 1; i < kElements; ++i) {
+        const float top = i == 1 ? 60.0F : lblOpen[i - 1]->Top() + lblOpen[i - 1]->Height();
+
+        platform::Label& open = *lblOpen[i];
+        open.setVisible(true);
+        open.setLeft(60);
+        open.setHeight(180);
+        open.setBackColor(m_backColor);
+        open.setForeColor(m_foreColor);
+        open.setFontName(fontName());
+        open.setTop(top);
+        open.setWidth(1080);
+
+        platform::Label& from = *lblFrom[i];
+        from.setVisible(true);
+        from.setLeft(open.Left() + open.Width());
+        from.setHeight(180);
+        from.setBackColor(m_backColor);
+        from.setForeColor(m_foreColor);
+        from.setFontName(fontName());
+        from.setAutoSize(true);
+        from.setCaption(QStringLiteral(" ～ "));
+        from.setTop(top);
+
+        platform::Label& close = *lblClose[i];
+        close.setVisible(true);
+        close.setLeft(from.Left() + from.Width());
+        close.setHeight(180);
+        close.setBackColor(m_backColor);
+        close.setForeColor(m_foreColor);
+        close.setFontName(fontName());
+        close.setAutoSize(true);
+        close.setTop(top);
+        close.setWidth(450);
+
+        platform::Label& destination = *lblMoongate[i];
+        destination.setVisible(true);
+        destination.setLeft(close.Left() + close.Width() + 60 + 60);
+        destination.setHeight(open.Height());
+        destination.setBackColor(m_backColor);
+        destination.setForeColor(m_foreColor);
+        destination.setFontName(fontName());
+        destination.setTop(top);
+    }
+    for (auto* templates : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) (*templates)[0]->setVisible(false);
+
+    setHeight(lblOpen[1]->Height() * kTimetableRows + 480);
+    setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblMoongate[1]->Width() +
+             240);
+    setLeft((platform::ScreenWidth() - Width()) / 2);
+    setTop((platform::ScreenHeight() - Height()) / 2);
+
+    m_stop = false;
+    tmrOnceTimer.setInterval(50);
+    tmrOnceTimer.setEnabled(true);
+}
+
+void frmMoongateList::tmrOnceTimer_Timer() {
+    if (m_stop) return;
+    tmrOnceTimer.setEnabled(false);
+    // The passes run at the clock strip's pace from a timer of their own; the message loop runs between them.
+    tmrPassTimer_Timer();
+    if (!m_stop) tmrPassTimer.setEnabled(true);
+}
+
+void frmMoongateList::tmrPassTimer_Timer() {
+    if (m_stop) return;
+    const platform::LocalDateTime now = m_clock.now();
+
+    const int64_t second = secondKey(now);
+    if (second != m_shownTitleSecond) {
+        m_shownTitleSecond = second;
+        const QString title = timetableTitle(now);
+        if (Caption() != title && !m_stop) setCaption(title);
+    }
+
+    const int64_t dateKey = (int64_t{now.year} * 100 + now.month) * 100 + now.day;
+    if (dateKey != m_dateKey) {
+        m_dateKey = dateKey;
+        m_today = daySerial(now.year, now.month, now.day);
+        m_d = daysSinceMoongateReference(now.year, now.month, now.day);
+    }
+    const FirstGate gate = firstGate(m_today, m_d, m_owner.TessaryDay(), now.secondsSinceMidnight, m_owner.Adjust());
+
+    m_rows[1] = gate.row;
+    if (!m_shownAny[1] || gate.opened != m_shownFirstOpened || gate.row.opening != m_shown[1].opening) {
+        m_shownAny[1] = true;
+        m_shownFirstOpened = gate.opened;
+        m_shown[1] = gate.row;
+        const QString text = gate.opened ? openedText() : openingText(gate.row.opening);
+        if (lblOpen[1]->Caption() != text) {
+            lblOpen[1]->setCaption(text);
+            lblClose[1]->setCaption(closingText(gate.row.closing));
+            // At the first pass and whenever row 1 turns (game 06:00 and 18:00): highlights end.
+            ResetRowColors();
+        }
+    }
+    lblMoongate[1]->setCaption(timetableName(m_names, gate.row.destination));
+
+    if (m_stop) return;
+    showRows();
+    if (m_stop) tmrPassTimer.setEnabled(false);
+}
+
+void frmMoongateList::showRows() {
+    for (size_t i = 2; i < kElements; ++i) {
+        const GateRow row = nextRow(m_rows[i - 1]);
+        m_rows[i] = row;
+        GateRow& shown = m_shown[i];
+        const bool first = !m_shownAny[i];
+        m_shownAny[i] = true;
+        if (first || row.opening != shown.opening) {
+            shown.opening = row.opening;
+            setIfChanged(*lblOpen[i], openingText(row.opening));
+        }
+        if (first || row.closing != shown.closing) {
+            shown.closing = row.closing;
+            setIfChanged(*lblClose[i], closingText(row.closing));
+        }
+        if (first || row.destination != shown.destination) {
+            shown.destination = row.destination;
+            setIfChanged(*lblMoongate[i], timetableName(m_names, row.destination));
+        }
+    }
+}
+
+void frmMoongateList::lblMoongate_Click(int16_t index) {
+    if (index < 1 || index > kTimetableRows) return;
+    const QString text = lblMoongate[static_cast<size_t>(index)]->Caption();
+    for (size_t i = 1; i < kElements; ++i) {
+        const bool same = lblMoongate[i]->Caption() == text;
+        for (auto* array : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) {
+            platform::Label& label = *(*array)[i];
+            label.setBackColor(same ? m_foreColor : m_backColor);
+            label.setForeColor(same ? m_backColor : m_foreColor);
+        }
+    }
+}
+
+void frmMoongateList::ResetRowColors() {
+    for (auto* array : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) {
+        for (auto& label : *array) {
+            label->setBackColor(m_backColor);
+            label->setForeColor(m_foreColor);
+        }
+    }
+}
+
+void frmMoongateList::Form_QueryUnload() {
+    // No pass runs after a close request, and none touches the window again.
+    m_stop = true;
+    tmrOnceTimer.setEnabled(false);
+    tmrPassTimer.setEnabled(false);
+}

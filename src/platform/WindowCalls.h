@@ -1,0 +1,31 @@
+#pragma once
+// Window calls beyond placement: the extended style with its layered (translucent) flag, a layered window's
+// opacity, and showing a window modally.
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+constexpr int32_t GWL_EXSTYLE = -20;
+constexpr int32_t WS_EX_LAYERED = 0x00080000;
+constexpr uint32_t LWA_ALPHA = 0x2;
+
+// The window's extended style; only WS_EX_LAYERED has an effect here.
+int32_t GetWindowLongA(const QWidget& window, int32_t index);
+int32_t SetWindowLongA(QWidget& window, int32_t index, int32_t value);
+
+// The opacity of a layered window, 0 (invisible) to 255 (opaque); false for a window that is not layered.
+bool SetLayeredWindowAttributes(QWidget& window, uint32_t colorKey, uint8_t alpha, uint32_t flags);
+
+// Shows window modally to the whole program and returns when it has closed. The message loop keeps running, so
+// the other windows' timers go on.
+void ShowModal(QWidget& window);
+
+}  // namespace platform
+
+namespace platform {
+
+// A window's own background and text colour, as colour values.
+void SetFormColours(QWidget& window, int32_t backColour, int32_t foreColour);
+
+}  // namespace platform
