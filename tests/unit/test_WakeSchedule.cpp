@@ -41,8 +41,8 @@ double momentFor(double clockValue, float adjust) {
 TEST(WakeSchedule, NextStripChangeIsTheFirstMomentAnyTextDiffers) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const year_month_day date{year{2005}, month{7}, day{21}};
-    const float offsets[] = {0.0F,  4.37F,       -50000.0F, 1.5F,      -0.3F,  0.004F,
-                             1.0F,  123456.789F, -86400e3F, 3.0e9F,    2.5e7F, -4.5F};
+    const float offsets[] = {0.0F, 4.37F,       -50000.0F, 1.5F,   -0.3F,  0.004F,
+                             1.0F, 123456.789F, -86400e3F, 3.0e9F, 2.5e7F, -4.5F};
     // Clock values where something turns over: game midnight (the day number half a second earlier), game 06:00 and
     // 18:00, a shadow sector, the real day's end.
     const double turns[] = {0.0, 2159.5, 2160.0, 540.0, 1620.0, 135.0, 135.025, 2160.0 * 39 + 1620.0, 86399.5, 86400.0};
@@ -54,7 +54,8 @@ TEST(WakeSchedule, NextStripChangeIsTheFirstMomentAnyTextDiffers) {
     for (const float adjust : offsets) {
         std::vector<double> moments;
         for (const double turn : turns) {
-            for (const double before : {0.0005, 0.004, 0.01, 0.3, 0.99}) moments.push_back(momentFor(turn - before, adjust));
+            for (const double before : {0.0005, 0.004, 0.01, 0.3, 0.99})
+                moments.push_back(momentFor(turn - before, adjust));
         }
         for (int i = 0; i < 40; ++i) moments.push_back(anywhere(random));
         for (int i = 0; i < 10; ++i) moments.push_back(86400.0 - shortly(random));  // across real midnight
