@@ -7,6 +7,7 @@
 #include "arbeit/clsArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
@@ -110,6 +111,12 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     // The list only holds the destinations; it is never seen.
     cboMoonGate.hide();
     tmrTimer.setInterval(100);
+    // The strip wakes only when something it shows can change, and at once when the wall clock is set.
+    tmrTimer.followMoments([this] {
+        const double now = m_clock.now().exactSeconds;
+        return millisecondsUntil(now, NextTickMoment());
+    });
+    m_clock.onStep(this, [this] { tmrTimer.fireNow(); });
 
     setLeft(45);
     setTop(330);
@@ -215,12 +222,16 @@ void frmMain::tmrTimer_Timer() {
 void frmMain::updAdjust_UpClick() {
     m_Adjust -= kAdjustStep;
     storeAdjust();
+    tmrTimer.fireNow();
 }
 
 void frmMain::updAdjust_DownClick() {
     m_Adjust += kAdjustStep;
     storeAdjust();
+    tmrTimer.fireNow();
 }
+
+double frmMain::NextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_Adjust); }
 
 void frmMain::storeAdjust() {
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));

@@ -32,6 +32,8 @@ class frmMain : public platform::Form {
 
     // One tick of the clock.
     void tmrTimer_Timer();
+    // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change.
+    double NextTickMoment() const;
 
     // The controls, as the other windows and the tests see them.
     platform::Label lblRealTime;

@@ -1,6 +1,9 @@
 #pragma once
 // Where the windows get "now" from. The system source reads the local wall clock; tests put in a fixed moment.
+#include <QObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -14,19 +17,41 @@ struct LocalDateTime {
     int16_t minute;
     int16_t second;
     float secondsSinceMidnight;  // with the fraction of the second
+    double exactSeconds = 0;     // the same, as exact as the clock gives it, to schedule the next redraw
+};
+
+// Tells its listeners that the clock has been set.
+class ClockSteps : public QObject {
+    Q_OBJECT
+  signals:
+    void stepped();
 };
 
 class ClockSource {
   public:
     virtual ~ClockSource() = default;
     virtual LocalDateTime now() const = 0;
+    // Runs handler on the message loop, while context lives, whenever the clock is set: by hand, by a time
+    // service, or on a resume from suspend. Whatever shows the time redraws then instead of at its next moment.
+    virtual void onStep(QObject* context, std::function<void()> handler) const;
+
+  protected:
+    ClockSteps& steps() const { return m_steps; }
+
+  private:
+    mutable ClockSteps m_steps;
 };
 
 class SystemClock final : public ClockSource {
   public:
+    SystemClock();
+    ~SystemClock() override;
     LocalDateTime now() const override;
+    void onStep(QObject* context, std::function<void()> handler) const override;
 
   private:
+    class StepWatch;
+    mutable std::unique_ptr<StepWatch> m_watch;
     // The local calendar fields change once a second; the clock is read ten times a second.
     mutable int64_t m_lastSecond = -1;
     mutable LocalDateTime m_lastFields{};
@@ -38,6 +63,8 @@ class FixedClock final : public ClockSource {
   public:
     FixedClock(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
     void set(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
+    // Sets the clock as a user or a time service would: listeners hear of it.
+    void jump(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
     LocalDateTime now() const override { return m_now; }
 
   private:

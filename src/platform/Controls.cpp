@@ -221,19 +221,45 @@ void UpDown::resizeEvent(QResizeEvent* event) {
 
 ComboBox::ComboBox(QWidget* parent) : Placed<QComboBox>(parent) { setEditable(false); }
 
-Timer::Timer(QObject* parent, std::function<void()> handler) : QObject(parent) {
+Timer::Timer(QObject* parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {
     // Coarse timers let the system batch wake-ups; a clock of seconds needs no finer grain.
     m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, std::move(handler));
+    connect(&m_timer, &QTimer::timeout, this, [this] { fire(); });
 }
 
 void Timer::setEnabled(bool enabled) {
+    m_enabled = enabled;
     if (enabled) {
-        m_timer.start();
+        arm();
     } else {
         m_timer.stop();
     }
 }
+
+void Timer::followMoments(std::function<int32_t()> nextDelay) {
+    m_nextDelay = std::move(nextDelay);
+    // A coarse timer may fire up to a twentieth of its delay late; a moment must not be missed by more than a
+    // millisecond.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
+    if (m_enabled) arm();
+}
+
+void Timer::fireNow() {
+    if (m_enabled) fire();
+}
+
+void Timer::fire() {
+    if (!m_nextDelay) {
+        m_handler();
+        return;
+    }
+    m_timer.stop();
+    m_handler();
+    if (m_enabled) arm();
+}
+
+void Timer::arm() { m_nextDelay ? m_timer.start(m_nextDelay()) : m_timer.start(); }
 
 MenuItem::MenuItem(QMenu& menu, const QString& caption, bool checkable) {
     if (caption == QStringLiteral("-")) {

@@ -128,10 +128,21 @@ class Timer : public QObject {
     Timer(QObject* parent, std::function<void()> handler);
     void setInterval(int32_t milliseconds) { m_timer.setInterval(milliseconds); }
     void setEnabled(bool enabled);
-    bool Enabled() const { return m_timer.isActive(); }
+    bool Enabled() const { return m_enabled; }
+    // From now on, after each run the timer fires again when nextDelay says (milliseconds from then) instead of
+    // every interval: a window that knows when its texts change sleeps until that moment.
+    void followMoments(std::function<int32_t()> nextDelay);
+    // Runs the handler now, as if the timer had fired, when the timer is enabled.
+    void fireNow();
 
   private:
+    void fire();
+    void arm();
+
     QTimer m_timer;
+    std::function<void()> m_handler;
+    std::function<int32_t()> m_nextDelay;
+    bool m_enabled = false;
 };
 
 // One item of a popup menu: a command, an on/off item or a separator ("-").

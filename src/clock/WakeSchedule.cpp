@@ -1,0 +1,20 @@
+#include "clock/WakeSchedule.h"
+
+#include <tuple>
+
+#include "clock/GameClock.h"
+
+double nextStripChange(double now, float adjust) {
+    const auto gameKey = [adjust](float reading) {
+        const GameClock game = GameClock::at(reading, adjust);
+        return std::tuple(game.day, game.hour * 60 + game.minute, shadowSector(game.secondOfDay));
+    };
+    // The real date and time turn over at the next whole second of the wall clock.
+    return firstChange(now, std::floor(now) + 1.0, gameKey);
+}
+
+int32_t millisecondsUntil(double now, double moment) {
+    const double ms = std::ceil((moment - now) * 1000.0);
+    if (!(ms >= 1.0)) return 1;
+    return ms > 86400000.0 ? 86400000 : static_cast<int32_t>(ms);
+}

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/ClockSource.h"
+
+namespace {
+
+// Sets the wall clock to what it reads now: a step of a few microseconds, which the kernel reports as a clock change
+// all the same. Needs the right to set the clock.
+bool stepTheWallClock() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ::clock_settime(CLOCK_REALTIME, &now) == 0;
+}
+
+bool waitFor(const bool& flag, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!flag && waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return flag;
+}
+
+TEST(ClockSteps, SystemClockReportsASetClock) {
+    const platform::SystemClock clock;
+    QObject listener;
+    bool stepped = false;
+    clock.onStep(&listener, [&stepped] { stepped = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stepped) << "no step without a change of the clock";
+    if (!stepTheWallClock()) GTEST_SKIP() << "setting the clock is not allowed here (errno " << errno << ")";
+    EXPECT_TRUE(waitFor(stepped, 2000));
+
+    // The watch is armed again: a second step is reported too.
+    stepped = false;
+    ASSERT_TRUE(stepTheWallClock());
+    EXPECT_TRUE(waitFor(stepped, 2000));
+}
+
+TEST(ClockSteps, FixedClockJumpTellsListenersAndSetDoesNot) {
+    platform::FixedClock clock(2005, 7, 21, 100.0);
+    int steps = 0;
+    {
+        QObject listener;
+        clock.onStep(&listener, [&steps] { ++steps; });
+        clock.set(2005, 7, 21, 200.0);
+        EXPECT_EQ(steps, 0);
+        clock.jump(2005, 7, 21, 3800.0);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(clock.now().hour, 1);
+    }
+    // A listener that is gone hears nothing.
+    clock.jump(2005, 7, 21, 100.0);
+    EXPECT_EQ(steps, 1);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "clock/frmMain.h"
+#include "common/modCommon.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+// Everything a user can read off the strip: the title and each label's caption and tooltip.
+QStringList shownTexts(frmMain& window) {
+    QStringList texts{window.Caption(), window.updAdjust.toolTip()};
+    // Labels carry no meta-object of their own, so they are told apart from the other children by their type.
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (const auto* label = dynamic_cast<const platform::Label*>(child))
+            texts << label->Caption() << label->ToolTipText();
+    }
+    return texts;
+}
+
+class StripSchedule : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QLatin1Char('/');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    std::unique_ptr<frmMain> start(platform::FixedClock& clock) {
+        auto window = std::make_unique<frmMain>(clock, folder, [] { return false; });
+        EXPECT_TRUE(window->Form_Load());
+        return window;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+};
+
+TEST_F(StripSchedule, ScheduledTicksShowWhatTheTenthSecondTickShows) {
+    struct Case {
+        const char* what;
+        const char* adjust;
+        double from;  // seconds since midnight of 2005-07-21
+    };
+    const Case cases[] = {
+        {"a game day turns over, fractional offset", "4.37", 2145.0},
+        {"game 06:00 with a large negative offset", "-50000", 50555.0 - 8.0},
+        {"across real midnight", "0", 86395.0},
+        {"a shadow sector turns", "1.5", 131.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(settingsFilePath(folder), QByteArray("[Setting]\r\nAdjust=") + c.adjust + "\r\n");
+        // A moment is a day (0: 2005-07-21, 1: the day after) and the seconds since its midnight, kept apart so the
+        // seconds reach the clock exactly as the schedule gave them.
+        struct Moment {
+            int16_t day;
+            double seconds;
+            double absolute() const { return day * 86400.0 + seconds; }
+        };
+        const auto at = [](platform::FixedClock& clock, Moment moment) {
+            clock.set(2005, 7, static_cast<int16_t>(21 + moment.day), moment.seconds);
+        };
+        const auto dueAfter = [](frmMain& window, Moment now) {
+            const double next = window.NextTickMoment();
+            return next >= 86400.0 ? Moment{static_cast<int16_t>(now.day + 1), next - 86400.0} : Moment{now.day, next};
+        };
+        platform::FixedClock polledClock(2005, 7, 21, c.from);
+        platform::FixedClock scheduledClock(2005, 7, 21, c.from);
+        const auto polled = start(polledClock);
+        const auto scheduled = start(scheduledClock);
+        scheduled->tmrTimer_Timer();
+        Moment due = dueAfter(*scheduled, Moment{0, c.from});
+        int scheduledTicks = 1;
+
+        for (int tenth = 1; tenth <= 120; ++tenth) {
+            const double now = c.from + tenth / 10.0;
+            while (due.absolute() <= now) {
+                at(scheduledClock, due);
+                scheduled->tmrTimer_Timer();
+                ++scheduledTicks;
+                const Moment next = dueAfter(*scheduled, due);
+                ASSERT_GT(next.absolute(), due.absolute());
+                due = next;
+            }
+            at(polledClock, now >= 86400.0 ? Moment{1, now - 86400.0} : Moment{0, now});
+            polled->tmrTimer_Timer();
+            ASSERT_EQ(shownTexts(*scheduled), shownTexts(*polled)) << "at " << now;
+        }
+        // Twelve seconds take about a tick a second and one per game minute, not 120.
+        EXPECT_LT(scheduledTicks, 30);
+    }
+}
+
+TEST_F(StripSchedule, InputsAndClockStepsShowAtOnce) {
+    platform::FixedClock clock(2005, 7, 21, 43200.2);
+    const auto window = start(clock);
+    window->tmrTimer_Timer();
+    EXPECT_EQ(window->lblTessary.Caption(), QStringLiteral("Lughnasadh 00:00 TT"));
+
+    // One click on the down arrow moves the game clock a minute on, without waiting for a tick.
+    window->updAdjust.click(false);
+    EXPECT_EQ(window->lblTessary.Caption(), QStringLiteral("Lughnasadh 00:01 TT"));
+
+    // The wall clock is set an hour ahead and back again.
+    clock.jump(2005, 7, 21, 46800.2);
+    EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 13:00:00"));
+    clock.jump(2005, 7, 21, 43200.2);
+    EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 12:00:00"));
+}
+
+}  // namespace
