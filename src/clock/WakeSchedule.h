@@ -8,18 +8,23 @@
 
 // The first moment in (from, to] at which a clock reading gives another key than the reading at `from`, or `to`
 // when none does. Moments are seconds since local midnight; the readings are their single-precision values, as the
-// clock source gives them. keyOf must not return to the first key once it has left it within the span, which holds
-// for every key made of counts that only grow with the time of day.
+// clock source gives them. The span is searched in pieces of `step` seconds (all of it at once when step is 0):
+// within a piece keyOf must not return to the first key once it has left it, which holds when changes of the key
+// lie further apart than a piece and the key never comes back to its first value within the span.
 template <typename KeyOf>
-double firstChange(double from, double to, const KeyOf& keyOf) {
-    const float start = static_cast<float>(from);
-    const auto first = keyOf(start);
-    const float end = static_cast<float>(to);
-    if (!(end > start) || keyOf(end) == first) return to;
+double firstChange(double from, double to, const KeyOf& keyOf, double step = 0) {
+    const auto first = keyOf(static_cast<float>(from));
+    double lower = from;
+    double upper = step > 0 && from + step < to ? from + step : to;
+    while (keyOf(static_cast<float>(upper)) == first) {
+        if (upper >= to) return to;
+        lower = upper;
+        upper = upper + step < to ? upper + step : to;
+    }
     // Positive floats order like their bit patterns, so the first reading that differs is found by halving the
     // patterns between the two readings: exact, in at most 32 steps.
-    uint32_t same = std::bit_cast<uint32_t>(start);
-    uint32_t differs = std::bit_cast<uint32_t>(end);
+    uint32_t same = std::bit_cast<uint32_t>(static_cast<float>(lower));
+    uint32_t differs = std::bit_cast<uint32_t>(static_cast<float>(upper));
     while (differs - same > 1) {
         const uint32_t mid = same + (differs - same) / 2;
         if (keyOf(std::bit_cast<float>(mid)) == first) {
@@ -39,6 +44,11 @@ double firstChange(double from, double to, const KeyOf& keyOf) {
 // The next moment at which the clock strip can show something else: a new real second, or a new game minute, day
 // number or shadow sector (the moongate follows the day number and the game hour).
 double nextStripChange(double now, float adjust);
+
+// The next moment at which the moongate timetable's first row can turn by itself (game 06:00 and 18:00), for
+// the real date (today, d as the timetable counts them) and the game day the strip shows. Its title's seconds and
+// the game day's changes come with the strip's ticks.
+double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double now, float adjust);
 
 // Milliseconds from now until a moment, rounded up so that a timer never fires before it; at least 1.
 int32_t millisecondsUntil(double now, double moment);

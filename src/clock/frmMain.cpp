@@ -55,7 +55,11 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       lblMoonGateLabel(this),
       lblMoongate(this),
       cboMoonGate(this),
-      tmrTimer(this, [this] { tmrTimer_Timer(); }),
+      tmrTimer(this,
+               [this] {
+                   tmrTimer_Timer();
+                   passTickOn();
+               }),
       mnuPopup(this, QStringLiteral("ポップアップメニュー")),
       mnuPopupArbeitSetting(mnuPopup, QStringLiteral("アルバイト監視設定(&S)...")),
       mnuPopupArbeitCheck(mnuPopup, QStringLiteral("アルバイトを監視する(&C)"), true),
@@ -229,6 +233,12 @@ void frmMain::updAdjust_DownClick() {
     m_Adjust += kAdjustStep;
     storeAdjust();
     tmrTimer.fireNow();
+}
+
+void frmMain::passTickOn() {
+    // The timetable's title and first row follow the real second and the game day the tick has just stored, so its
+    // pass rides on the tick instead of waking by itself.
+    if (m_moongateList) m_moongateList->tmrPassTimer.fireNow();
 }
 
 double frmMain::NextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_Adjust); }

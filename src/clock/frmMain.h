@@ -91,6 +91,7 @@ class frmMain : public platform::Form {
   private:
     void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
     void storeAdjust();
+    void passTickOn();
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "clock/WakeSchedule.h"
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/Screen.h"
@@ -58,6 +59,12 @@ frmMoongateList::frmMoongateList(frmMain& owner, const platform::ClockSource& cl
     }
     tmrOnceTimer.setEnabled(false);
     tmrPassTimer.setInterval(100);
+    // The strip passes each of its ticks on (frmMain), and they bring every new second, game day and offset. By
+    // itself the first row turns only at game 06:00 and 18:00, so the pass timer sleeps until the next of those.
+    tmrPassTimer.followMoments([this] {
+        const double now = m_clock.now().exactSeconds;
+        return millisecondsUntil(now, nextTimetableChange(m_today, m_d, m_owner.TessaryDay(), now, m_owner.Adjust()));
+    });
 }
 
 void frmMoongateList::Form_Load() {

@@ -251,9 +251,19 @@ TEST_F(Timetable, PassesRunOnTheirTimerAndStopAtOnceOnClose) {
     QPointer<frmMoongateList> list(&first);
     EXPECT_TRUE(list->tmrPassTimer.Enabled());
     clock.set(2005, 7, 21, 43205);
-    // Passes come from the timer at the strip's pace.
-    QTest::qWait(250);
+    // Each tick of the strip brings a pass with it.
+    main->tmrTimer.setEnabled(true);
+    main->tmrTimer.fireNow();
     EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:05"));
+
+    // Between the strip's ticks the pass timer wakes by itself for game 06:00, when the first row turns.
+    main->tmrTimer.setEnabled(false);
+    clock.set(2005, 7, 21, 43739.9);
+    list->tmrPassTimer.fireNow();
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" OPENED"));
+    clock.set(2005, 7, 21, 43740.2);
+    QTest::qWait(300);
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:27"));
     list->close();
     ASSERT_FALSE(list.isNull());
     EXPECT_FALSE(list->tmrPassTimer.Enabled());
