@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <utility>
+#include <vector>
 
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "clock/ScreenEdges.h"
 #include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
+#include "moongate/Rotation.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ int64_t secondKey(const platform::LocalDateTime& now) {
 }  // namespace
 
 frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
-                 std::function<bool()> earlierInstanceRunning)
+                 std::function<bool()> earlierInstanceRunning, const platform::Desktop& desktop)
     : lblRealTime(this),
       lblReal(this),
       lblTessaryTime(this),
@@ -49,6 +52,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       lblMoongate(this),
       cboMoonGate(this),
       tmrTimer(this, [this] { tmrTimer_Timer(); }),
+      dlgColorDialog(this),
       mnuPopup(this, QStringLiteral("ポップアップメニュー")),
       mnuPopupArbeitSetting(mnuPopup, QStringLiteral("アルバイト監視設定(&S)...")),
       mnuPopupArbeitCheck(mnuPopup, QStringLiteral("アルバイトを監視する(&C)"), true),
@@ -67,7 +71,8 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       mnuPopupVersioninfo(mnuPopup, QStringLiteral("バージョン情報(&V)...")),
       m_clock(clock),
       m_settingsFolder(std::move(settingsFolder)),
-      m_earlierInstanceRunning(std::move(earlierInstanceRunning)) {
+      m_earlierInstanceRunning(std::move(earlierInstanceRunning)),
+      m_desktop(desktop) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmMain"));
 
@@ -113,6 +118,11 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connect(&updAdjust, &platform::UpDown::UpClick, this, [this] { updAdjust_UpClick(); });
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
+    cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
+    mnuPopupAlwaysontop.onClick(this, [this] { mnuPopupAlwaysontop_Click(); });
+    mnuPopupHideRealDatetime.onClick(this, [this] { mnuPopupHideRealDatetime_Click(); });
+    mnuPopupForeColor.onClick(this, [this] { mnuPopupForeColor_Click(); });
+    mnuPopupBackColor.onClick(this, [this] { mnuPopupBackColor_Click(); });
 }
 
 bool frmMain::Form_Load() {
@@ -121,6 +131,7 @@ bool frmMain::Form_Load() {
     tmrTimer.setEnabled(true);
     lblReal.setCaption(formatRealDate(m_clock.now()));
     setCaption(QStringLiteral("Horaweld"));
+    LoadMoongateList();
 
     LoadWindowPosition();
 
@@ -134,9 +145,10 @@ bool frmMain::Form_Load() {
         mnuPopupHideRealDatetime.setChecked(ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) == 1);
     }
 
-    const platform::RECT workArea = GetWorkArea();
+    const platform::RECT workArea = GetWorkArea(m_desktop);
     sngWorkAreaHeight = platform::TwipsPerPixelY() * static_cast<float>(workArea.bottom - workArea.top);
-    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight()) + cboMoonGate.Height() + 90 + 90);
+    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight(m_desktop)) + cboMoonGate.Height() + 90 +
+              90);
     lblMoongate.setWidth(cboMoonGate.Width());
     lblMoongate.setTop(lblDirection.Top());
 
@@ -192,13 +204,103 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblTessary, gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute));
     }
 
+    // The moongate: its rotation counts real days from the computer's date, without the offset.
+    cboMoonGate.setListIndex(
+        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.day, game.hour) - 1);
+    lblMoongate.setCaption(cboMoonGate.Text());
+
     const int16_t sector = shadowSector(game.secondOfDay);
     if (sector != m_shownSector) {
         m_shownSector = sector;
         setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
     }
 
+    lblMoonGateLabel.setToolTipText(GetMoongateTip(static_cast<int16_t>(cboMoonGate.ListIndex())));
+    lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
+
+    SnapToScreenEdges();
+
     if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
+}
+
+void frmMain::LoadMoongateList() {
+    QStringList entries;
+    settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
+    m_destinations = moongate::DestinationNames(entries);
+    for (const QString& name : m_destinations) cboMoonGate.AddItem(name);
+    cboMoonGate.setListIndex(-1);
+}
+
+// The destination number (1..count) for a game day and hour; sets the state text. With an empty list there is no
+// destination (0) and the state stays as it is.
+int16_t frmMain::GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour) {
+    const moongate::Gate gate = moongate::GateAt(realDay, day, hour, cboMoonGate.ListCount());
+    if (gate.destination == 0) return 0;
+    setIfChanged(lblMoonGateLabel, moongate::StateText(gate.open));
+    return gate.destination;
+}
+
+QString frmMain::GetMoongateTip(int16_t position) const { return moongate::GateTip(m_destinations, position); }
+
+void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
+
+void frmMain::SnapToScreenEdges() {
+    const float left = Left();
+    const float top = Top();
+    if (left != sngLastLeft || top != sngLastTop) {
+        std::vector<SnapScreen> screens;
+        for (const platform::ScreenArea& area : m_desktop.Screens()) {
+            const float screenTop = platform::PixelsToTwipsY(area.screen.top);
+            const float height = platform::PixelsToTwipsY(area.screen.bottom - area.screen.top);
+            float workHeight =
+                area.primary ? sngWorkAreaHeight : platform::PixelsToTwipsY(area.workArea.bottom - area.workArea.top);
+            // After a failed work-area query the screen's own height keeps the window reachable.
+            if (workHeight <= 0) workHeight = height;
+            screens.push_back({platform::PixelsToTwipsX(area.screen.left), screenTop,
+                               platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
+                               screenTop + workHeight});
+        }
+        const WindowPlace snapped = SnapToEdges(screens, {left, top}, Width(), Height());
+        if (snapped.top != top) setTop(snapped.top);
+        if (snapped.left != left) setLeft(snapped.left);
+    }
+    sngLastLeft = Left();
+    sngLastTop = Top();
+}
+
+void frmMain::mnuPopupAlwaysontop_Click() {
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
+    const bool on = ini.GetInteger(QStringLiteral("AlwaysOnTop"), 0) != 1;
+    mnuPopupAlwaysontop.setChecked(on);
+    ini.SetString(QStringLiteral("AlwaysOnTop"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    platform::SetWindowPos(*this, on ? platform::InsertAfter::HWND_TOPMOST : platform::InsertAfter::HWND_NOTOPMOST);
+}
+
+void frmMain::mnuPopupHideRealDatetime_Click() {
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
+    const bool hide = ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) != 1;
+    mnuPopupHideRealDatetime.setChecked(hide);
+    ini.SetString(QStringLiteral("HideRealDatetime"), hide ? QStringLiteral("1") : QStringLiteral("0"));
+    ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+}
+
+void frmMain::mnuPopupForeColor_Click() { ChooseValueColour(true); }
+void frmMain::mnuPopupBackColor_Click() { ChooseValueColour(false); }
+
+// A cancelled dialog changes nothing; a chosen colour goes to the four value labels and into the file.
+void frmMain::ChooseValueColour(bool foreground) {
+    dlgColorDialog.Flags = platform::cdlCCFullOpen;
+    if (!dlgColorDialog.ShowColor()) return;
+    const int32_t colour = dlgColorDialog.Color;
+    for (platform::Label* label : {&lblReal, &lblTessary, &lblDirection, &lblMoongate}) {
+        if (foreground) {
+            label->setForeColor(colour);
+        } else {
+            label->setBackColor(colour);
+        }
+    }
+    settingsAccess(m_settingsFolder, QStringLiteral("Setting"))
+        .SetString(foreground ? QStringLiteral("ForeColor") : QStringLiteral("BackColor"), ColorToHex(colour));
 }
 
 void frmMain::updAdjust_UpClick() {

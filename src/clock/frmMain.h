@@ -2,18 +2,22 @@
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Screen.h"
 
 class frmMain : public platform::Form {
   public:
     // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
-    // whether another copy of the program already runs for this user.
-    frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
+    // whether another copy of the program already runs for this user; desktop answers the screen queries.
+    frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning,
+            const platform::Desktop& desktop = platform::SystemDesktop());
 
     // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
     // the process without showing the window.
@@ -38,6 +42,7 @@ class frmMain : public platform::Form {
     platform::Label lblMoongate;
     platform::ComboBox cboMoonGate;
     platform::Timer tmrTimer;
+    platform::CommonDialog dlgColorDialog;
 
     platform::PopupMenu mnuPopup;
     platform::MenuItem mnuPopupArbeitSetting;
@@ -59,6 +64,11 @@ class frmMain : public platform::Form {
     void updAdjust_UpClick();
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
+    void cboMoonGate_Click();
+    void mnuPopupAlwaysontop_Click();
+    void mnuPopupHideRealDatetime_Click();
+    void mnuPopupForeColor_Click();
+    void mnuPopupBackColor_Click();
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -70,10 +80,18 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
+    void LoadMoongateList();
+    int16_t GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour);
+    QString GetMoongateTip(int16_t position) const;
+    void SnapToScreenEdges();
+    void ChooseValueColour(bool foreground);
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
     std::function<bool()> m_earlierInstanceRunning;
+    const platform::Desktop& m_desktop;
+    // The names cboMoonGate holds, for the tooltips.
+    QStringList m_destinations;
 
     int16_t m_TessaryHour = 0;
     int16_t m_TessaryDay = 0;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <cmath>
 
@@ -211,6 +212,19 @@ void UpDown::resizeEvent(QResizeEvent* event) {
 }
 
 ComboBox::ComboBox(QWidget* parent) : Placed<QComboBox>(parent) { setEditable(false); }
+
+void ComboBox::AddItem(const QString& item) {
+    // Qt selects the first item added to an empty list; a list of ours keeps its selection.
+    const int32_t before = currentIndex();
+    const QSignalBlocker quiet(this);
+    addItem(item);
+    if (currentIndex() != before) setCurrentIndex(before);
+}
+
+void ComboBox::onClick(QObject* context, std::function<void()> handler) {
+    QObject::connect(this, &QComboBox::currentIndexChanged, context,
+                     [handler = std::move(handler)](int) { handler(); });
+}
 
 Timer::Timer(QObject* parent, std::function<void()> handler) : QObject(parent) {
     // Coarse timers let the system batch wake-ups; a clock of seconds needs no finer grain.

@@ -108,14 +108,19 @@ class UpDown : public Placed<QWidget> {
     QToolButton* m_down;
 };
 
-// A drop-down list in list style.
+// A drop-down list in list style. Adding an item leaves the selection as it was; the Click event comes with
+// every change of the selection, also one the program makes.
 class ComboBox : public Placed<QComboBox> {
   public:
     explicit ComboBox(QWidget* parent);
     int32_t ListCount() const { return count(); }
     int32_t ListIndex() const { return currentIndex(); }
     void setListIndex(int32_t index) { setCurrentIndex(index); }
-    void AddItem(const QString& item) { addItem(item); }
+    // The selected item's text; empty without a selection.
+    QString Text() const { return currentText(); }
+    QString List(int32_t index) const { return itemText(index); }
+    void AddItem(const QString& item);
+    void onClick(QObject* context, std::function<void()> handler);
 };
 
 // A timer whose handler runs on the message loop.
