@@ -26,8 +26,8 @@ constexpr Substitute kSubstitutes[] = {
 }  // namespace
 
 void InstallFontSubstitutes() {
-    const QStringList installed = QFontDatabase::families();
-    const auto has = [&installed](const QString& family) { return installed.contains(family, Qt::CaseInsensitive); };
+    // Installed faces only: the database knows nothing yet of the substitutes made here.
+    const auto has = [](const QString& family) { return QFontDatabase::hasFamily(family); };
     for (const Substitute& substitute : kSubstitutes) {
         const QString face = QString::fromUtf8(substitute.face);
         if (has(face)) continue;
