@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "common/modCommon.h"
@@ -104,8 +105,13 @@ QRect Label::textArea() const {
 QPointF Label::textOrigin() const {
     const QRect area = textArea();
     const qreal left = m_centred ? area.left() + (area.width() - m_line.width()) / 2 : area.left();
+    // The text's visual middle on the area's middle, as long as the whole line, descenders included, stays
+    // inside the area.
+    qreal top = area.top() + area.height() / 2.0 - m_line.middle();
+    const qreal lowest = area.top() + area.height() - m_line.height();
+    if (lowest >= area.top()) top = std::clamp<qreal>(top, area.top(), lowest);
     // Whole pixels, so a repaint of some characters draws them exactly where the full paint did.
-    return {std::round(left), std::round(area.top() + (area.height() - m_line.height()) / 2)};
+    return {std::round(left), std::round(top)};
 }
 
 void Label::paintEvent(QPaintEvent*) {
