@@ -222,6 +222,16 @@ pass "the snapped place was stored: Left=0 Top=$stored_top"
 start_program again again_wid
 wait_for_origin "$again_wid" "$snapped_origin" ||
   fail "after a restart the frame is at ($(xv_frame_origin "$again_wid")), before the quit it was at ($snapped_origin)"
+# The stored 1 turns off with one use of the command.
+menu_command "$again" "$again_wid" a
+for ((i = 0; i < 250; i++)); do
+  ! has_above_state "$again_wid" && [ "$(setting_value AlwaysOnTop)" = 0 ] && break
+  sleep 0.02
+done
+has_above_state "$again_wid" && fail "the stay-on-top command left the window above others"
+[ "$(setting_value AlwaysOnTop)" = 0 ] || fail "turning stay-on-top off stored AlwaysOnTop=$(setting_value AlwaysOnTop)"
+[ "$(xv_frame_origin "$again_wid")" = "$snapped_origin" ] || fail "turning stay-on-top off moved the window"
+pass "stay-on-top turned off: no _NET_WM_STATE_ABOVE, stored 0, window in place"
 quit "$again" "$again_wid"
 [ "$(setting_value Left)" = 0 ] && [ "$(setting_value Top)" = "$stored_top" ] ||
   fail "after a restart and quit Left=$(setting_value Left) Top=$(setting_value Top), expected 0 and $stored_top"
