@@ -215,7 +215,13 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
     }
 
-    lblMoonGateLabel.setToolTipText(GetMoongateTip(static_cast<int16_t>(cboMoonGate.ListIndex())));
+    // Both tooltips are assigned on every tick; the text is built only when the selection has moved.
+    const auto selected = static_cast<int16_t>(cboMoonGate.ListIndex());
+    if (selected != m_shownTipPosition) {
+        m_shownTipPosition = selected;
+        m_shownTip = GetMoongateTip(selected);
+    }
+    lblMoonGateLabel.setToolTipText(m_shownTip);
     lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
 
     SnapToScreenEdges();

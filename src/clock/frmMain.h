@@ -106,4 +106,6 @@ class frmMain : public platform::Form {
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
+    int16_t m_shownTipPosition = -1;
+    QString m_shownTip;
 };
