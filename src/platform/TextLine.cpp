@@ -31,6 +31,7 @@ void TextLine::setFont(const QFont& font) {
     m_static.setTextFormat(Qt::PlainText);
     const QString text = m_text;
     m_text.clear();
+    m_laidOut = false;
     setText(text);
 }
 
@@ -60,6 +61,9 @@ bool TextLine::layoutFromCache(const QString& text) {
 }
 
 TextLine::Span TextLine::setText(const QString& text) {
+    // The same text again (a label assigned on every tick) needs no layout and no paint.
+    if (text == m_text && m_laidOut) return {false, 0, 0};
+    m_laidOut = true;
     const bool wasCached = m_cached;
     const QString before = m_text;
     const qreal widthBefore = m_width;

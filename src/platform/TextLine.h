@@ -54,6 +54,7 @@ class TextLine {
     qreal m_ascent = 0;
     qreal m_descent = 0;
     qreal m_middle = 0;
+    bool m_laidOut = false;  // m_text is laid out in m_font
 };
 
 }  // namespace platform

@@ -267,9 +267,13 @@ struct ColourAnswer {
 void answerColourDialog(std::optional<QColor> colour, ColourAnswer& answer) {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, colour, &answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, colour, &answer, polls = 0]() mutable {
         auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+        if (!dialog) {
+            // No dialog within 5 s: give up, so no later test gets this answer.
+            if (++polls == 500) poll->deleteLater();
+            return;
+        }
         answer.seen = true;
         answer.ownDialog = dialog->testOption(QColorDialog::DontUseNativeDialog);
         answer.modal = dialog->isModal();
@@ -435,9 +439,12 @@ TEST(CriticalMessage, ShowsTheTextWithTheCriticalIconAndTheTitle) {
     QString text;
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll, polls = 0]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        if (!box) {
+            if (++polls == 500) poll->deleteLater();
+            return;
+        }
         icon = box->icon();
         title = box->windowTitle();
         text = box->text();
