@@ -205,9 +205,11 @@ void frmMain::tmrTimer_Timer() {
     }
 
     // The moongate: its rotation counts real days from the computer's date, without the offset.
-    cboMoonGate.setListIndex(
-        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.day, game.hour) - 1);
-    lblMoongate.setCaption(cboMoonGate.Text());
+    const int32_t gate =
+        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.day, game.hour) - 1;
+    if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
+    // The label is given the selected name on every tick; one that already shows it does no work.
+    lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());
 
     const int16_t sector = shadowSector(game.secondOfDay);
     if (sector != m_shownSector) {
@@ -215,14 +217,14 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
     }
 
-    // Both tooltips are assigned on every tick; the text is built only when the selection has moved.
+    // Like the arrows' tooltip below, the moongate's two are kept current on every tick but assigned, and built,
+    // only when the selection has moved.
     const auto selected = static_cast<int16_t>(cboMoonGate.ListIndex());
     if (selected != m_shownTipPosition) {
         m_shownTipPosition = selected;
-        m_shownTip = GetMoongateTip(selected);
+        lblMoonGateLabel.setToolTipText(GetMoongateTip(selected));
+        lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
     }
-    lblMoonGateLabel.setToolTipText(m_shownTip);
-    lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
 
     SnapToScreenEdges();
 
@@ -253,23 +255,24 @@ void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
 void frmMain::SnapToScreenEdges() {
     const float left = Left();
     const float top = Top();
-    if (left != sngLastLeft || top != sngLastTop) {
-        std::vector<SnapScreen> screens;
-        for (const platform::ScreenArea& area : m_desktop.Screens()) {
-            const float screenTop = platform::PixelsToTwipsY(area.screen.top);
-            const float height = platform::PixelsToTwipsY(area.screen.bottom - area.screen.top);
-            float workHeight =
-                area.primary ? sngWorkAreaHeight : platform::PixelsToTwipsY(area.workArea.bottom - area.workArea.top);
-            // After a failed work-area query the screen's own height keeps the window reachable.
-            if (workHeight <= 0) workHeight = height;
-            screens.push_back({platform::PixelsToTwipsX(area.screen.left), screenTop,
-                               platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
-                               screenTop + workHeight});
-        }
-        const WindowPlace snapped = SnapToEdges(screens, {left, top}, Width(), Height());
-        if (snapped.top != top) setTop(snapped.top);
-        if (snapped.left != left) setLeft(snapped.left);
+    // Unmoved since the last tick: nothing to do (the last place is this one).
+    if (left == sngLastLeft && top == sngLastTop) return;
+
+    std::vector<SnapScreen> screens;
+    for (const platform::ScreenArea& area : m_desktop.Screens()) {
+        const float screenTop = platform::PixelsToTwipsY(area.screen.top);
+        const float height = platform::PixelsToTwipsY(area.screen.bottom - area.screen.top);
+        float workHeight =
+            area.primary ? sngWorkAreaHeight : platform::PixelsToTwipsY(area.workArea.bottom - area.workArea.top);
+        // After a failed work-area query the screen's own height keeps the window reachable.
+        if (workHeight <= 0) workHeight = height;
+        screens.push_back({platform::PixelsToTwipsX(area.screen.left), screenTop,
+                           platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
+                           screenTop + workHeight});
     }
+    const WindowPlace snapped = SnapToEdges(screens, {left, top}, Width(), Height());
+    if (snapped.top != top) setTop(snapped.top);
+    if (snapped.left != left) setLeft(snapped.left);
     sngLastLeft = Left();
     sngLastTop = Top();
 }

@@ -107,5 +107,4 @@ class frmMain : public platform::Form {
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
     int16_t m_shownTipPosition = -1;
-    QString m_shownTip;
 };
