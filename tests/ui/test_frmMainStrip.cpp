@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
@@ -131,6 +132,40 @@ TEST_F(Strip, MoongateFollowsTheRotationOfTwentyOneNames) {
     }
     // The list disables itself at its first change of selection.
     EXPECT_FALSE(w.cboMoonGate.isEnabled());
+}
+
+// Counts the repaints a widget receives.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(Strip, MoongateTicksThatChangeNothingRepaintNothing) {
+    writeFileBytes(iniPath(), moonGateSection(21));
+    frmMain& w = startShown();
+    w.tmrTimer_Timer();
+    QApplication::processEvents();
+    PaintCounter name(w.lblMoongate), state(w.lblMoonGateLabel);
+    for (int i = 0; i < 5; ++i) {
+        at(2005, 7, 21, 1080.0 + 0.1 * i);  // the same game hour
+        w.tmrTimer_Timer();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(name.paints + state.paints, 0);
+    // Game 18:00 changes the state only.
+    at(2005, 7, 21, gameTime(1, 18));
+    w.tmrTimer_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(name.paints, 0);
+    EXPECT_GT(state.paints, 0);
+    EXPECT_EQ(w.lblMoongate.ToolTipText(), QStringLiteral("[P16] - P17 - P18"));
 }
 
 TEST_F(Strip, MoongateCountsRealDaysWithoutTheOffset) {
