@@ -6,9 +6,12 @@ set -euo pipefail
 
 purpose=${1:-run}
 
-build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
-runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core)
-virtual_x=(xvfb xdotool x11-utils imagemagick)
+build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
+# Faces that stand in for those the windows name: a narrow sans serif (DejaVu Sans Condensed), Japanese gothics
+# (IPA), a script face (URW's Z003).
+runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
+# A virtual X server with a small window manager, so windows get frames and stay-on-top means something.
+virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;

@@ -92,6 +92,42 @@ xv_start_server() {
   unset XAUTHORITY
 }
 
+# Starts a small window manager (openbox, with its stock settings) on
+# $DISPLAY and waits until it manages the screen, so that windows get frames
+# and the window manager's states (such as "above") take effect.
+xv_start_wm() {
+  command -v openbox >/dev/null || xv_die "openbox is not installed (scripts/setup-debian.sh installs it)"
+  command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
+  local pid i
+  mkdir -p "$XV_SCRATCH/config"
+  xv_spawn pid env XDG_CONFIG_HOME="$XV_SCRATCH/config" openbox --sm-disable
+  for ((i = 0; i < 200; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  xv_die "openbox did not take over the screen within 10 s"
+}
+
+# xv_net_wm_state WID: the window's window-manager states, one atom a line.
+xv_net_wm_state() {
+  xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p' | tr -d ' ' | tr ',' '\n'
+}
+
+# xv_frame_origin WID: "x y" of the window's outer frame on the screen: the
+# client's place less the frame extents the window manager reports.
+xv_frame_origin() {
+  local wid=$1 info x y extents left=0 top=0
+  command -v xwininfo >/dev/null || return 1
+  info=$(xwininfo -id "$wid" 2>/dev/null) || return 1
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  [ -n "$x" ] && [ -n "$y" ] || return 1
+  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+  [ -n "$extents" ] && IFS=', ' read -r left _ top _ <<<"$extents"
+  echo "$((x - left)) $((y - top))"
+}
+
 # xv_find_window PID NAME_REGEX TIMEOUT_MS: prints the id of the first viewable
 # window of PID whose title matches the extended regex, once one exists.
 # Returns 1 at the timeout or when the process has ended.

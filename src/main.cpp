@@ -6,14 +6,17 @@
 #include "platform/AppInfo.h"
 #include "platform/ClockSource.h"
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // Before the application object: on a Wayland session the clock runs through the X server, if there is one.
     platform::PrepareDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::AppTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+    platform::InstallFontSubstitutes();
 
     const platform::SingleInstance instance;
     const platform::SystemClock clock;

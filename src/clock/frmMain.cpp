@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "arbeit/clsArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "clock/ScreenEdges.h"
 #include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
 #include "info/frmAbout.h"
 #include "info/frmWDDescription.h"
+#include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
 #include "platform/WindowCalls.h"
 
@@ -44,7 +47,7 @@ int64_t secondKey(const platform::LocalDateTime& now) {
 }  // namespace
 
 frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
-                 std::function<bool()> earlierInstanceRunning)
+                 std::function<bool()> earlierInstanceRunning, const platform::Desktop& desktop)
     : lblRealTime(this),
       lblReal(this),
       lblTessaryTime(this),
@@ -60,6 +63,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
                    tmrTimer_Timer();
                    passTickOn();
                }),
+      dlgColorDialog(this),
       mnuPopup(this, QStringLiteral("ポップアップメニュー")),
       mnuPopupArbeitSetting(mnuPopup, QStringLiteral("アルバイト監視設定(&S)...")),
       mnuPopupArbeitCheck(mnuPopup, QStringLiteral("アルバイトを監視する(&C)"), true),
@@ -78,7 +82,8 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       mnuPopupVersioninfo(mnuPopup, QStringLiteral("バージョン情報(&V)...")),
       m_clock(clock),
       m_settingsFolder(std::move(settingsFolder)),
-      m_earlierInstanceRunning(std::move(earlierInstanceRunning)) {
+      m_earlierInstanceRunning(std::move(earlierInstanceRunning)),
+      m_desktop(desktop) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmMain"));
 
@@ -134,6 +139,11 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
+    cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
+    mnuPopupAlwaysontop.onClick(this, [this] { mnuPopupAlwaysontop_Click(); });
+    mnuPopupHideRealDatetime.onClick(this, [this] { mnuPopupHideRealDatetime_Click(); });
+    mnuPopupForeColor.onClick(this, [this] { mnuPopupForeColor_Click(); });
+    mnuPopupBackColor.onClick(this, [this] { mnuPopupBackColor_Click(); });
 }
 
 bool frmMain::Form_Load() {
@@ -143,6 +153,7 @@ bool frmMain::Form_Load() {
     tmrTimer.setEnabled(true);
     lblReal.setCaption(formatRealDate(m_clock.now()));
     setCaption(QStringLiteral("Horaweld"));
+    LoadMoongateList();
 
     LoadWindowPosition();
 
@@ -156,9 +167,10 @@ bool frmMain::Form_Load() {
         mnuPopupHideRealDatetime.setChecked(ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) == 1);
     }
 
-    const platform::RECT workArea = GetWorkArea();
+    const platform::RECT workArea = GetWorkArea(m_desktop);
     sngWorkAreaHeight = platform::TwipsPerPixelY() * static_cast<float>(workArea.bottom - workArea.top);
-    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight()) + cboMoonGate.Height() + 90 + 90);
+    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight(m_desktop)) + cboMoonGate.Height() + 90 +
+              90);
     lblMoongate.setWidth(cboMoonGate.Width());
     lblMoongate.setTop(lblDirection.Top());
 
@@ -186,7 +198,19 @@ bool frmMain::Form_Load() {
 
     mnuPopupArbeitCheck.setEnabled(false);
     mnuPopupArbeitSetting.setEnabled(false);
+    // A stored place near an edge or off every screen is put right before the window is first shown. Moved while
+    // a window manager is still framing it, the window could land a frame's height away from where it belongs.
+    SnapToScreenEdges();
     return true;
+}
+
+// Snapping follows the window's moves as they happen instead of waiting for a tick.
+void frmMain::Form_Move() {
+    // The snap's own move comes back here; it has nothing more to do.
+    if (m_snapping) return;
+    m_snapping = true;
+    SnapToScreenEdges();
+    m_snapping = false;
 }
 
 void frmMain::tmrTimer_Timer() {
@@ -214,13 +238,112 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblTessary, gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute));
     }
 
+    // The moongate: its rotation counts real days from the computer's date, without the offset.
+    const int32_t gate =
+        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.day, game.hour) - 1;
+    if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
+    // The label is given the selected name on every tick; one that already shows it does no work.
+    lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());
+
     const int16_t sector = shadowSector(game.secondOfDay);
     if (sector != m_shownSector) {
         m_shownSector = sector;
         setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
     }
 
+    // Like the arrows' tooltip below, the moongate's two are kept current on every tick but assigned, and built,
+    // only when the selection has moved.
+    const auto selected = static_cast<int16_t>(cboMoonGate.ListIndex());
+    if (selected != m_shownTipPosition) {
+        m_shownTipPosition = selected;
+        lblMoonGateLabel.setToolTipText(GetMoongateTip(selected));
+        lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
+    }
+
+    SnapToScreenEdges();
+
     if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
+}
+
+void frmMain::LoadMoongateList() {
+    QStringList entries;
+    settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
+    m_destinations = moongate::DestinationNames(entries);
+    for (const QString& name : m_destinations) cboMoonGate.AddItem(name);
+    cboMoonGate.setListIndex(-1);
+}
+
+// The destination number (1..count) for a game day and hour; sets the state text. With an empty list there is no
+// destination (0) and the state stays as it is.
+int16_t frmMain::GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour) {
+    const moongate::Gate gate = moongate::GateAt(realDay, day, hour, cboMoonGate.ListCount());
+    if (gate.destination == 0) return 0;
+    setIfChanged(lblMoonGateLabel, moongate::StateText(gate.open));
+    return gate.destination;
+}
+
+QString frmMain::GetMoongateTip(int16_t position) const { return moongate::GateTip(m_destinations, position); }
+
+void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
+
+void frmMain::SnapToScreenEdges() {
+    const float left = Left();
+    const float top = Top();
+    // Unmoved since the last tick: nothing to do (the last place is this one).
+    if (left == sngLastLeft && top == sngLastTop) return;
+
+    std::vector<SnapScreen> screens;
+    for (const platform::ScreenArea& area : m_desktop.Screens()) {
+        const float screenTop = platform::PixelsToTwipsY(area.screen.top);
+        const float height = platform::PixelsToTwipsY(area.screen.bottom - area.screen.top);
+        float workHeight =
+            area.primary ? sngWorkAreaHeight : platform::PixelsToTwipsY(area.workArea.bottom - area.workArea.top);
+        // After a failed work-area query the screen's own height keeps the window reachable.
+        if (workHeight <= 0) workHeight = height;
+        screens.push_back({platform::PixelsToTwipsX(area.screen.left), screenTop,
+                           platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
+                           screenTop + workHeight});
+    }
+    const WindowPlace snapped = SnapToEdges(screens, {left, top}, Width(), Height());
+    if (snapped.top != top) setTop(snapped.top);
+    if (snapped.left != left) setLeft(snapped.left);
+    sngLastLeft = Left();
+    sngLastTop = Top();
+}
+
+void frmMain::mnuPopupAlwaysontop_Click() {
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
+    const bool on = ini.GetInteger(QStringLiteral("AlwaysOnTop"), 0) != 1;
+    mnuPopupAlwaysontop.setChecked(on);
+    ini.SetString(QStringLiteral("AlwaysOnTop"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    platform::SetWindowPos(*this, on ? platform::InsertAfter::HWND_TOPMOST : platform::InsertAfter::HWND_NOTOPMOST);
+}
+
+void frmMain::mnuPopupHideRealDatetime_Click() {
+    clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
+    const bool hide = ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) != 1;
+    mnuPopupHideRealDatetime.setChecked(hide);
+    ini.SetString(QStringLiteral("HideRealDatetime"), hide ? QStringLiteral("1") : QStringLiteral("0"));
+    ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+}
+
+void frmMain::mnuPopupForeColor_Click() { ChooseValueColour(true); }
+void frmMain::mnuPopupBackColor_Click() { ChooseValueColour(false); }
+
+// A cancelled dialog changes nothing; a chosen colour goes to the four value labels and into the file.
+void frmMain::ChooseValueColour(bool foreground) {
+    dlgColorDialog.Flags = platform::cdlCCFullOpen;
+    if (!dlgColorDialog.ShowColor()) return;
+    const int32_t colour = dlgColorDialog.Color;
+    for (platform::Label* label : {&lblReal, &lblTessary, &lblDirection, &lblMoongate}) {
+        if (foreground) {
+            label->setForeColor(colour);
+        } else {
+            label->setBackColor(colour);
+        }
+    }
+    settingsAccess(m_settingsFolder, QStringLiteral("Setting"))
+        .SetString(foreground ? QStringLiteral("ForeColor") : QStringLiteral("BackColor"), ColorToHex(colour));
 }
 
 void frmMain::updAdjust_UpClick() {

@@ -3,6 +3,7 @@
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,7 +11,9 @@
 #include "arbeit/frmArbeit.h"
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Screen.h"
 #include "platform/Timing.h"
 
 class frmMoongateList;
@@ -19,8 +22,9 @@ class frmWDDescription;
 class frmMain : public platform::Form {
   public:
     // clock gives "now"; settingsFolder holds Horaweld.ini and ends with a separator; earlierInstanceRunning tells
-    // whether another copy of the program already runs for this user.
-    frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning);
+    // whether another copy of the program already runs for this user; desktop answers the screen queries.
+    frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning,
+            const platform::Desktop& desktop = platform::SystemDesktop());
 
     // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
     // the process without showing the window.
@@ -47,6 +51,7 @@ class frmMain : public platform::Form {
     platform::Label lblMoongate;
     platform::ComboBox cboMoonGate;
     platform::Timer tmrTimer;
+    platform::CommonDialog dlgColorDialog;
 
     platform::PopupMenu mnuPopup;
     platform::MenuItem mnuPopupArbeitSetting;
@@ -68,6 +73,11 @@ class frmMain : public platform::Form {
     void updAdjust_UpClick();
     void updAdjust_DownClick();
     void mnuPopupQuit_Click();
+    void cboMoonGate_Click();
+    void mnuPopupAlwaysontop_Click();
+    void mnuPopupHideRealDatetime_Click();
+    void mnuPopupForeColor_Click();
+    void mnuPopupBackColor_Click();
 
     // The job monitor. Its two menu items stay disabled for the whole run, so only code reaches these commands.
     // LoadArbeitCheck reads the stored on/off flag into the item's tick and returns it; nothing in the program
@@ -87,6 +97,7 @@ class frmMain : public platform::Form {
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
+    void Form_Move() override;
 
   private:
     void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
@@ -95,6 +106,11 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
+    void LoadMoongateList();
+    int16_t GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour);
+    QString GetMoongateTip(int16_t position) const;
+    void SnapToScreenEdges();
+    void ChooseValueColour(bool foreground);
 
     void ConnectArbeitCommands();
     void CreateArbeitTimetables();
@@ -103,6 +119,9 @@ class frmMain : public platform::Form {
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
     std::function<bool()> m_earlierInstanceRunning;
+    const platform::Desktop& m_desktop;
+    // The names cboMoonGate holds, for the tooltips.
+    QStringList m_destinations;
 
     int16_t m_TessaryHour = 0;
     int16_t m_TessaryDay = 0;
@@ -111,12 +130,14 @@ class frmMain : public platform::Form {
     float sngWorkAreaHeight = 0.0F;
     float sngLastLeft = 0.0F;
     float sngLastTop = 0.0F;
+    bool m_snapping = false;
 
     // What the labels were last formatted from, so a tick that changes nothing formats nothing.
     int64_t m_shownRealSecond = -1;
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
+    int16_t m_shownTipPosition = -1;
 
     // The job monitor window last opened; once closed it stays hidden until the next opening replaces it.
     std::unique_ptr<frmArbeit> m_frmArbeit;

@@ -4,22 +4,22 @@
 
 namespace {
 
-void reportFailedQuery() {
-    platform::ShowCriticalMessage(QStringLiteral("SystemParametersInfo関数取得に失敗しました。"));
+void reportFailedQuery(const platform::Desktop& desktop) {
+    desktop.ShowCriticalMessage(QStringLiteral("SystemParametersInfo関数取得に失敗しました。"));
 }
 
 }  // namespace
 
-platform::RECT GetWorkArea() {
+platform::RECT GetWorkArea(const platform::Desktop& desktop) {
     platform::RECT area{};
-    if (platform::QueryWorkArea(area)) return area;
-    reportFailedQuery();
+    if (desktop.QueryWorkArea(area)) return area;
+    reportFailedQuery(desktop);
     return platform::RECT{};
 }
 
-int32_t GetCaptionHeight() {
+int32_t GetCaptionHeight(const platform::Desktop& desktop) {
     int32_t height = 0;
-    if (platform::QueryCaptionHeight(height)) return height;
-    reportFailedQuery();
+    if (desktop.QueryCaptionHeight(height)) return height;
+    reportFailedQuery(desktop);
     return 0;
 }

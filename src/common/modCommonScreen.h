@@ -5,5 +5,5 @@
 
 #include "platform/Screen.h"
 
-platform::RECT GetWorkArea();
-int32_t GetCaptionHeight();
+platform::RECT GetWorkArea(const platform::Desktop& desktop = platform::SystemDesktop());
+int32_t GetCaptionHeight(const platform::Desktop& desktop = platform::SystemDesktop());

@@ -6,7 +6,9 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "common/modCommon.h"
@@ -103,8 +105,13 @@ QRect Label::textArea() const {
 QPointF Label::textOrigin() const {
     const QRect area = textArea();
     const qreal left = m_centred ? area.left() + (area.width() - m_line.width()) / 2 : area.left();
+    // The text's visual middle on the area's middle, as long as the whole line, descenders included, stays
+    // inside the area.
+    qreal top = area.top() + area.height() / 2.0 - m_line.middle();
+    const qreal lowest = area.top() + area.height() - m_line.height();
+    if (lowest >= area.top()) top = std::clamp<qreal>(top, area.top(), lowest);
     // Whole pixels, so a repaint of some characters draws them exactly where the full paint did.
-    return {std::round(left), std::round(area.top() + (area.height() - m_line.height()) / 2)};
+    return {std::round(left), std::round(top)};
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -221,6 +228,19 @@ void UpDown::resizeEvent(QResizeEvent* event) {
 
 ComboBox::ComboBox(QWidget* parent) : Placed<QComboBox>(parent) { setEditable(false); }
 
+void ComboBox::AddItem(const QString& item) {
+    // Qt selects the first item added to an empty list; a list of ours keeps its selection.
+    const int32_t before = currentIndex();
+    const QSignalBlocker quiet(this);
+    addItem(item);
+    if (currentIndex() != before) setCurrentIndex(before);
+}
+
+void ComboBox::onClick(QObject* context, std::function<void()> handler) {
+    QObject::connect(this, &QComboBox::currentIndexChanged, context,
+                     [handler = std::move(handler)](int) { handler(); });
+}
+
 Timer::Timer(QObject* parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {
     // Coarse timers let the system batch wake-ups; a clock of seconds needs no finer grain.
     m_timer.setTimerType(Qt::CoarseTimer);
@@ -230,7 +250,8 @@ Timer::Timer(QObject* parent, std::function<void()> handler) : QObject(parent), 
 void Timer::setEnabled(bool enabled) {
     m_enabled = enabled;
     if (enabled) {
-        arm();
+        // The first run comes one interval after the timer is enabled, whatever moments it follows after that.
+        m_timer.start(m_timer.interval());
     } else {
         m_timer.stop();
     }
@@ -242,7 +263,6 @@ void Timer::followMoments(std::function<int32_t()> nextDelay) {
     // millisecond.
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
-    if (m_enabled) arm();
 }
 
 void Timer::fireNow() {

@@ -112,14 +112,19 @@ class UpDown : public Placed<QWidget> {
     QToolButton* m_down;
 };
 
-// A drop-down list in list style.
+// A drop-down list in list style. Adding an item leaves the selection as it was; the Click event comes with
+// every change of the selection, also one the program makes.
 class ComboBox : public Placed<QComboBox> {
   public:
     explicit ComboBox(QWidget* parent);
     int32_t ListCount() const { return count(); }
     int32_t ListIndex() const { return currentIndex(); }
     void setListIndex(int32_t index) { setCurrentIndex(index); }
-    void AddItem(const QString& item) { addItem(item); }
+    // The selected item's text; empty without a selection.
+    QString Text() const { return currentText(); }
+    QString List(int32_t index) const { return itemText(index); }
+    void AddItem(const QString& item);
+    void onClick(QObject* context, std::function<void()> handler);
 };
 
 // A timer whose handler runs on the message loop.
@@ -129,8 +134,8 @@ class Timer : public QObject {
     void setInterval(int32_t milliseconds) { m_timer.setInterval(milliseconds); }
     void setEnabled(bool enabled);
     bool Enabled() const { return m_enabled; }
-    // From now on, after each run the timer fires again when nextDelay says (milliseconds from then) instead of
-    // every interval: a window that knows when its texts change sleeps until that moment.
+    // After each run the timer fires again when nextDelay says (milliseconds from then) instead of after another
+    // interval: a window that knows when its texts change sleeps until that moment.
     void followMoments(std::function<int32_t()> nextDelay);
     // Runs the handler now, as if the timer had fired, when the timer is enabled.
     void fireNow();

@@ -32,9 +32,12 @@ class Form : public QWidget {
     virtual void Form_MouseUp(Qt::MouseButton button) { (void)button; }
     // Every request to close the window passes here first.
     virtual void Form_QueryUnload() {}
+    // The window has moved: dragged by the user, placed by the window manager or moved by the program.
+    virtual void Form_Move() {}
 
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     int32_t frameExtraWidth() const;

@@ -17,6 +17,8 @@ constexpr float kDefaultDpi = 96.0F;
 
 float twipsPerPixel(qreal dpi) { return kTwipsPerInch / static_cast<float>(dpi > 0 ? dpi : kDefaultDpi); }
 
+RECT toRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
 }  // namespace
 
 float TwipsPerPixelX() {
@@ -42,9 +44,7 @@ float ScreenHeight() {
 bool QueryWorkArea(RECT& area) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
-    const QRect available = screen->availableGeometry();
-    area = {available.left(), available.top(), available.left() + available.width(),
-            available.top() + available.height()};
+    area = toRect(screen->availableGeometry());
     return true;
 }
 
@@ -56,6 +56,26 @@ bool QueryCaptionHeight(int32_t& height) {
 }
 
 void ShowCriticalMessage(const QString& text) { QMessageBox::critical(nullptr, AppTitle(), text); }
+
+bool Desktop::QueryWorkArea(RECT& area) const { return platform::QueryWorkArea(area); }
+bool Desktop::QueryCaptionHeight(int32_t& height) const { return platform::QueryCaptionHeight(height); }
+void Desktop::ShowCriticalMessage(const QString& text) const { platform::ShowCriticalMessage(text); }
+
+std::vector<ScreenArea> Desktop::Screens() const {
+    std::vector<ScreenArea> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas.push_back({toRect(primary->geometry()), toRect(primary->availableGeometry()), true});
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primary) continue;
+        areas.push_back({toRect(screen->geometry()), toRect(screen->availableGeometry()), false});
+    }
+    return areas;
+}
+
+const Desktop& SystemDesktop() {
+    static const Desktop desktop;
+    return desktop;
+}
 
 int32_t TwipsToPixelsX(float twips) { return toInteger<int32_t>(static_cast<double>(twips / TwipsPerPixelX())); }
 int32_t TwipsToPixelsY(float twips) { return toInteger<int32_t>(static_cast<double>(twips / TwipsPerPixelY())); }

@@ -2,6 +2,7 @@
 // Screen facts in the units the windows use: twips (1440 per inch) and pixels.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -26,8 +27,29 @@ bool QueryWorkArea(RECT& area);
 // The height of a window caption in pixels; false when it cannot be read.
 bool QueryCaptionHeight(int32_t& height);
 
-// A message box with the critical-error icon and the program's title.
+// A message box with the critical-error icon and the program's title; returns when the user has closed it.
 void ShowCriticalMessage(const QString& text);
+
+// One screen of the desktop in pixels: its whole area and its work area.
+struct ScreenArea {
+    RECT screen;
+    RECT workArea;
+    bool primary;
+};
+
+// What the windows ask of the desktop. The system desktop answers from the screens the application sees;
+// tests put in one with screens of their own or with queries that fail.
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    virtual bool QueryWorkArea(RECT& area) const;
+    virtual bool QueryCaptionHeight(int32_t& height) const;
+    // Every screen, the primary one first; empty when there is none.
+    virtual std::vector<ScreenArea> Screens() const;
+    virtual void ShowCriticalMessage(const QString& text) const;
+};
+
+const Desktop& SystemDesktop();
 
 // Twips to whole pixels (nearest, ties to even) and back.
 int32_t TwipsToPixelsX(float twips);

@@ -23,9 +23,15 @@ void TextLine::setFont(const QFont& font) {
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
+    // Fonts leave unequal room above and below their letters, and Japanese glyphs stand higher in the line than
+    // Latin capitals; the middle of the band from the top of a capital or a kanji to the foot of a kanji is where
+    // text of either kind looks centred.
+    const QRectF band = metrics.boundingRect(QChar(u'H')).united(metrics.boundingRect(QChar(u'国')));
+    m_middle = band.isEmpty() ? (m_ascent + m_descent) / 2 : m_ascent + band.center().y();
     m_static.setTextFormat(Qt::PlainText);
     const QString text = m_text;
     m_text.clear();
+    m_laidOut = false;
     setText(text);
 }
 
@@ -55,8 +61,9 @@ bool TextLine::layoutFromCache(const QString& text) {
 }
 
 TextLine::Span TextLine::setText(const QString& text) {
-    // The same text again needs no layout and no paint.
-    if (!m_text.isNull() && text == m_text) return {false, 0, 0};
+    // The same text again (a label assigned on every tick) needs no layout and no paint.
+    if (text == m_text && m_laidOut) return {false, 0, 0};
+    m_laidOut = true;
     const bool wasCached = m_cached;
     const QString before = m_text;
     const qreal widthBefore = m_width;

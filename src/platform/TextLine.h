@@ -28,6 +28,8 @@ class TextLine {
 
     qreal width() const { return m_width; }
     qreal height() const { return m_ascent + m_descent; }
+    // How far below the line's top its text looks centred.
+    qreal middle() const { return m_middle; }
     // Draws the line with its top left corner at left, top.
     void draw(QPainter& painter, qreal left, qreal top) const;
 
@@ -51,6 +53,8 @@ class TextLine {
     qreal m_width = 0;
     qreal m_ascent = 0;
     qreal m_descent = 0;
+    qreal m_middle = 0;
+    bool m_laidOut = false;  // m_text is laid out in m_font
 };
 
 }  // namespace platform

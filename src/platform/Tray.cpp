@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#ifdef HORAWELD_HAVE_XCB
+#ifdef HORAWELD_X11
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-#ifdef HORAWELD_HAVE_XCB
+#ifdef HORAWELD_X11
 namespace {
 
 template <typename Reply>
@@ -47,7 +47,7 @@ bool windowRect(xcb_connection_t* connection, xcb_window_t window, RECT& area) {
 #endif
 
 bool FindNotificationArea(RECT& area) {
-#ifdef HORAWELD_HAVE_XCB
+#ifdef HORAWELD_X11
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return false;
     xcb_connection_t* connection = x11->connection();

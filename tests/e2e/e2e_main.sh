@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end check of the real program on a private virtual X server:
-# start-up with a settings file, the title after the first tick, the
-# single-instance rule, and quitting through the popup menu.
+# End-to-end check of the real program on a private virtual X server with a
+# small window manager: start-up with a settings file, the title after the
+# first tick, the single-instance rule, stay-on-top through the window
+# manager, quitting through the popup menu, a window placed near the left
+# edge starting snapped to it, and the place surviving a quit and a restart.
 # Usage: e2e_main.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
@@ -30,6 +32,8 @@ grep -q $'\r$' "$fixture" || fail "fixture $fixture has lost its CRLF line ends"
 xv_init
 xv_start_server
 pass "Xvfb on $DISPLAY"
+xv_start_wm
+pass "openbox manages $DISPLAY"
 
 # Leaks reported at exit come from Qt and fontconfig caches, not from us.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -92,34 +96,62 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended when the second s
 [ "$(xv_window_title "$wid")" != "" ] || fail "the first instance's window is gone"
 pass "second instance exited with status 0 after ${elapsed} ms and left the file alone"
 
-# --- quit through the popup menu -------------------------------------------------
-count_windows() { xdotool search --onlyvisible --pid "$first" 2>/dev/null | wc -l; }
-windows_before=$(count_windows)
-# (2, 2) is the window's own background, left of the first label.
-xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
-menu_open=0
-for ((i = 0; i < 250; i++)); do
-  if [ "$(count_windows)" -gt "$windows_before" ]; then
-    menu_open=1
-    break
-  fi
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.02
-done
-[ "$menu_open" -eq 1 ] || fail "a right click on the window background opened no popup menu within 5 s"
-pass "right click opened the popup menu"
+# menu_command PID WID KEY: opens the popup menu with a right click on the
+# window's background and chooses the item with the access key KEY.
+menu_command() {
+  local pid=$1 wid=$2 key=$3 before i
+  count_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+  before=$(count_windows)
+  # (2, 2) is the window's own background, left of the first label.
+  xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
+  for ((i = 0; i < 250; i++)); do
+    if [ "$(count_windows)" -gt "$before" ]; then
+      xdotool key "$key" || fail "xdotool could not press $key"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  fail "a right click on the window background opened no popup menu within 5 s"
+}
 
-xdotool key q || fail "xdotool could not press q"
-xv_wait_exit "$first" 15000 || fail "the program was still running 15 s after q in the popup menu"
-[ "$XV_EXIT_STATUS" -eq 0 ] || fail "the program exited with status $XV_EXIT_STATUS after quitting, expected 0"
-pass "q in the popup menu ended the program with status 0"
+# quit PID WID: the quit command of the popup menu; the program must end with 0.
+quit() {
+  menu_command "$1" "$2" q
+  xv_wait_exit "$1" 15000 || fail "the program was still running 15 s after q in the popup menu"
+  [ "$XV_EXIT_STATUS" -eq 0 ] || fail "the program exited with status $XV_EXIT_STATUS after quitting, expected 0"
+}
 
-# --- what the close left in the settings file ---------------------------------
 setting_value() {
   tr -d '\r' <"$ini" | awk -F= -v key="$1" '
     /^\[/ { in_setting = (tolower($0) == "[setting]") }
     in_setting && tolower($1) == tolower(key) { sub(/^[^=]*=/, ""); print; exit }'
 }
+
+has_above_state() { xv_net_wm_state "$1" | grep -qx _NET_WM_STATE_ABOVE; }
+
+# --- stay on top through the window manager -------------------------------------
+has_above_state "$wid" && fail "the window is above others though the fixture has AlwaysOnTop=0"
+origin_before=$(xv_frame_origin "$wid") || fail "cannot read where the window's frame is"
+menu_command "$first" "$wid" a
+for ((i = 0; i < 250; i++)); do
+  has_above_state "$wid" && [ "$(setting_value AlwaysOnTop)" = 1 ] && break
+  sleep 0.02
+done
+has_above_state "$wid" || fail "after the stay-on-top command _NET_WM_STATE is '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+[ "$(setting_value AlwaysOnTop)" = 1 ] || fail "after the stay-on-top command AlwaysOnTop is '$(setting_value AlwaysOnTop)'"
+xdotool search --onlyvisible --pid "$first" 2>/dev/null | grep -qx "$wid" ||
+  fail "the window was re-created or hidden by the stay-on-top command"
+origin_after=$(xv_frame_origin "$wid")
+[ "$origin_after" = "$origin_before" ] ||
+  fail "the stay-on-top command moved the window from ($origin_before) to ($origin_after)"
+pass "stay-on-top put the window in the _NET_WM_STATE_ABOVE state at ($origin_after), same window, and stored 1"
+
+# --- quit through the popup menu -------------------------------------------------
+quit "$first" "$wid"
+pass "q in the popup menu ended the program with status 0"
+
+# --- what the close left in the settings file ---------------------------------
 declare -A saved
 for key in Top Left Height Width; do
   value=$(setting_value "$key")
@@ -145,14 +177,64 @@ pass "the restored position was stored back unchanged"
 mask_position() {
   awk '
     /^\[/ { s = $0; sub(/\r$/, "", s); in_setting = (tolower(s) == "[setting]") }
-    in_setting && /^(Top|Left|Height|Width)=/ { sub(/=[^\r]*/, "=<value>") }
+    in_setting && /^(Top|Left|Height|Width|AlwaysOnTop)=/ { sub(/=[^\r]*/, "=<value>") }
     { print }' "$1"
 }
 if ! diff <(mask_position "$fixture") <(mask_position "$ini") >"$XV_SCRATCH/ini.diff"; then
   xv_log "--- fixture vs. file after close (values of Top, Left, Height, Width masked) ---"
   iconv -f CP932 -t UTF-8 "$XV_SCRATCH/ini.diff" >&2 2>/dev/null || cat -A "$XV_SCRATCH/ini.diff" >&2
-  fail "the close changed lines of Horaweld.ini other than Top, Left, Height and Width"
+  fail "the close changed lines of Horaweld.ini other than Top, Left, Height, Width and AlwaysOnTop"
 fi
 pass "every other line of Horaweld.ini is kept byte for byte"
+
+# --- a window placed near the left edge starts snapped to it ------------------
+# 900 twips is 60 pixels, inside the 1500-twip zone; Top stays out of its zone.
+sed -i 's/^Left=[^\r]*\r$/Left=900\r/' "$ini"
+[ "$(setting_value Left)" = 900 ] || fail "could not set Left=900 in the settings file"
+# The top stays where the first run stored it (15 twips a pixel on this screen).
+top_pixels=$(awk -v t="${saved[Top]}" 'BEGIN { printf "%d", t / 15 + 0.5 }')
+start_program() {
+  local -n pid_out=$1 wid_out=$2
+  xv_spawn pid_out "$program"
+  wid_out=$(xv_find_window "$pid_out" "$XV_TICK_TITLE" 30000) || fail "no window titled Horaweld(n/40) within 30 s"
+}
+# wait_for_origin WID "X Y": waits up to 3 s for the frame to stand there.
+wait_for_origin() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    [ "$(xv_frame_origin "$1")" = "$2" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+start_program snapped snapped_wid
+wait_for_origin "$snapped_wid" "0 $top_pixels" ||
+  fail "a window stored at Left=900 has its frame at ($(xv_frame_origin "$snapped_wid")), expected (0 $top_pixels)"
+has_above_state "$snapped_wid" || fail "with AlwaysOnTop=1 stored the window did not start above others"
+snapped_origin=$(xv_frame_origin "$snapped_wid")
+pass "Left=900 started snapped to the left edge, frame at ($snapped_origin), and above others from the stored 1"
+quit "$snapped" "$snapped_wid"
+[ "$(setting_value Left)" = 0 ] || fail "the snapped window stored Left=$(setting_value Left), expected 0"
+stored_top=$(setting_value Top)
+pass "the snapped place was stored: Left=0 Top=$stored_top"
+
+# --- the place survives a quit and a restart ----------------------------------
+start_program again again_wid
+wait_for_origin "$again_wid" "$snapped_origin" ||
+  fail "after a restart the frame is at ($(xv_frame_origin "$again_wid")), before the quit it was at ($snapped_origin)"
+# The stored 1 turns off with one use of the command.
+menu_command "$again" "$again_wid" a
+for ((i = 0; i < 250; i++)); do
+  ! has_above_state "$again_wid" && [ "$(setting_value AlwaysOnTop)" = 0 ] && break
+  sleep 0.02
+done
+has_above_state "$again_wid" && fail "the stay-on-top command left the window above others"
+[ "$(setting_value AlwaysOnTop)" = 0 ] || fail "turning stay-on-top off stored AlwaysOnTop=$(setting_value AlwaysOnTop)"
+[ "$(xv_frame_origin "$again_wid")" = "$snapped_origin" ] || fail "turning stay-on-top off moved the window"
+pass "stay-on-top turned off: no _NET_WM_STATE_ABOVE, stored 0, window in place"
+quit "$again" "$again_wid"
+[ "$(setting_value Left)" = 0 ] && [ "$(setting_value Top)" = "$stored_top" ] ||
+  fail "after a restart and quit Left=$(setting_value Left) Top=$(setting_value Top), expected 0 and $stored_top"
+pass "after a restart the window came back at ($snapped_origin) and stored the same place"
 
 echo "e2e_main: all checks passed"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "clock/frmMain.h"
@@ -97,7 +99,7 @@ TEST_F(StripSchedule, ScheduledTicksShowWhatTheTenthSecondTickShows) {
     }
 }
 
-TEST_F(StripSchedule, InputsAndClockStepsShowAtOnce) {
+TEST_F(StripSchedule, InputsMovesAndClockStepsShowAtOnce) {
     platform::FixedClock clock(2005, 7, 21, 43200.2);
     const auto window = start(clock);
     window->tmrTimer_Timer();
@@ -112,6 +114,16 @@ TEST_F(StripSchedule, InputsAndClockStepsShowAtOnce) {
     EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 13:00:00"));
     clock.jump(2005, 7, 21, 43200.2);
     EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 12:00:00"));
+
+    // A move into the left edge's zone snaps as the window arrives there, without waiting for a tick. (The strip
+    // is wider than the test screen, so its right edge then goes onto the screen's.)
+    window->show();
+    QApplication::processEvents();
+    window->setTop(3000);
+    window->setLeft(600);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(window->Left(), std::min(0.0F, platform::ScreenWidth() - window->Width()));
+    EXPECT_FLOAT_EQ(window->Top(), 3000);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 
-// The windows are tested on Qt's offscreen platform unless the caller picks another.
+#include "platform/Fonts.h"
+
+// The windows are tested on Qt's offscreen platform unless the caller picks another (-platform or
+// QT_QPA_PLATFORM), with the program's font substitutes.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

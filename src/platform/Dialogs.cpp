@@ -1,0 +1,20 @@
+#include "platform/Dialogs.h"
+
+#include <QColorDialog>
+
+namespace platform {
+
+bool CommonDialog::ShowColor() {
+    QColorDialog dialog(m_owner);
+    dialog.setObjectName(QStringLiteral("dlgColorDialog"));
+    // Our own dialog rather than a desktop's, so that the custom colours are there whatever desktop runs.
+    dialog.setOption(QColorDialog::DontUseNativeDialog, (Flags & cdlCCFullOpen) != 0);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid()) return false;
+    Color = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The common colour dialog: modal over its owner, with its custom-colour part shown.
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+// Flags of the colour dialog.
+constexpr int32_t cdlCCFullOpen = 2;  // open with the custom-colour part shown
+
+class CommonDialog {
+  public:
+    explicit CommonDialog(QWidget* owner) : m_owner(owner) {}
+
+    int32_t Flags = 0;
+    // The colour chosen, as an RGB colour value (red in the low byte).
+    int32_t Color = 0;
+
+    // Shows the colour dialog and returns when it closes: true when the user chose a colour (then in Color),
+    // false when the dialog was cancelled (Color unchanged). The message loop keeps running meanwhile.
+    bool ShowColor();
+
+  private:
+    QWidget* m_owner;
+};
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+// Run on screen layouts of Qt's offscreen platform (tests/ui/screens/*.json, chosen by the test command):
+// snapping on two monitors, and the strip's text at 96 and 192 dpi.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "clock/frmMain.h"
+#include "common/modCommon.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+class OnScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QLatin1Char('/');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    frmMain& start(const QByteArray& file) {
+        writeFileBytes(settingsFilePath(folder), file);
+        window = std::make_unique<frmMain>(clock, folder, [] { return false; });
+        EXPECT_TRUE(window->Form_Load());
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    platform::FixedClock clock{2005, 7, 21, 1080.0};
+    std::unique_ptr<frmMain> window;
+};
+
+// tests/ui/screens/two-screens.json: 1280 x 1024 at (0, 0), and 1920 x 1080 at (1280, 150).
+using TwoScreens = OnScreens;
+
+TEST_F(TwoScreens, TheDesktopReportsBothPrimaryFirst) {
+    const std::vector<platform::ScreenArea> screens = platform::SystemDesktop().Screens();
+    ASSERT_EQ(screens.size(), 2U);
+    EXPECT_TRUE(screens[0].primary);
+    EXPECT_FALSE(screens[1].primary);
+    EXPECT_EQ(screens[0].screen.right, 1280);
+    EXPECT_EQ(screens[1].screen.left, 1280);
+    EXPECT_EQ(screens[1].screen.top, 150);
+    EXPECT_EQ(screens[1].screen.right, 3200);
+    EXPECT_EQ(screens[1].screen.bottom, 1230);
+}
+
+TEST_F(TwoScreens, AWindowOnTheSecondMonitorStaysThereAndSnapsToItsEdges) {
+    struct Case {
+        const char* what;
+        float left, top;
+        float wantLeft, wantTop;  // negative: from the right or bottom edge, as in the rows above
+    };
+    const Case cases[] = {
+        {"in the middle of the second monitor: stays", 27000, 9000, 27000, 9000},
+        {"near the second monitor's left edge", 19200 + 900, 9000, 19200, 9000},
+        {"near the second monitor's top", 27000, 2250 + 900, 27000, 2250},
+        {"near the second monitor's bottom", 27000, -(18450 - 900), 27000, -18450},
+        {"on no monitor, right of the second: back onto it", 70000, 9000, -48000, 9000},
+        {"on no monitor, below the first: back onto it", 3000, 20000, 3000, -15360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmMain& w = start("[Setting]\r\nTop=6000\r\nLeft=3000\r\n");
+        w.tmrTimer_Timer();
+        ASSERT_FLOAT_EQ(w.Left(), 3000);
+        const auto resolve = [&w](float value, bool horizontal) {
+            return value >= 0 ? value : -value - (horizontal ? w.Width() : w.Height());
+        };
+        w.setLeft(resolve(c.left, true));
+        w.setTop(resolve(c.top, false));
+        w.tmrTimer_Timer();
+        EXPECT_FLOAT_EQ(w.Left(), resolve(c.wantLeft, true));
+        EXPECT_FLOAT_EQ(w.Top(), resolve(c.wantTop, false));
+    }
+}
+
+// The rows of a label's inside (within its border) that hold ink of the text colour.
+struct Ink {
+    int top;     // empty rows above the text
+    int bottom;  // empty rows below it
+    int left;
+    int right;
+};
+
+Ink inkOf(platform::Label& label) {
+    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(image.width() / 2, 1);
+    int first = -1, last = -1, minX = image.width(), maxX = -1;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < image.width() - 1; ++x) {
+            if (image.pixel(x, y) == background) continue;
+            if (first < 0) first = y;
+            last = y;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+    }
+    if (first < 0) return {-1, -1, -1, -1};
+    return {first - 1, image.height() - 2 - last, minX - 1, image.width() - 2 - maxX};
+}
+
+// Run at 96 and at 192 dpi (tests/ui/screens/dpi-*.json).
+using StripText = OnScreens;
+
+TEST_F(StripText, ValueTextsFitTheirBordersAndSitInTheMiddle) {
+    frmMain& w = start("[Setting]\r\nBackColor=FFFFFF\r\nForeColor=000000\r\n");
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    struct Case {
+        platform::Label& label;
+        const char* text;  // among them the widest texts the label shows
+        // Whether the ink must be centred: not for text that hangs below the line (g, brackets), nor in a label
+        // that is only as high as its text.
+        bool centred;
+    };
+    const Case cases[] = {
+        {w.lblReal, "2026/12/30(Wed) 23:59:59", false},
+        {w.lblTessary, "Alban Heruin 23:59 TT", true},
+        {w.lblTessary, "Imbolic 12:00 TT", true},
+        {w.lblTessary, "Lughnasadh 00:00 TT", false},
+        {w.lblDirection, "南南東", true},
+        {w.lblDirection, "西", true},
+        {w.lblMoongate, "トゥガルドアイル", true},
+        {w.lblMoongate, "ダンバートン", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.label.setCaption(QString::fromUtf8(c.text));
+        const QSize needed = c.label.sizeHint();
+        EXPECT_LE(needed.height(), c.label.height()) << "at " << dpi << " dpi";
+        EXPECT_LE(needed.width(), c.label.width()) << "at " << dpi << " dpi";
+        const Ink ink = inkOf(c.label);
+        ASSERT_GE(ink.top, 0) << "no text drawn";
+        // Inside the border with room on every side.
+        EXPECT_GE(ink.top, 1);
+        EXPECT_GE(ink.bottom, 1);
+        EXPECT_GE(ink.left, 1);
+        EXPECT_GE(ink.right, 1);
+        // The ink's middle within a pixel of the label's.
+        if (c.centred) {
+            EXPECT_LE(std::abs(ink.top - ink.bottom), 2) << "at " << dpi << " dpi: " << ink.top << " rows above, "
+                                                         << ink.bottom << " below, label " << c.label.height() << " px";
+        }
+        std::printf("%g dpi %-26s label %dx%d, text %dx%d, ink gaps top %d bottom %d left %d right %d\n", dpi, c.text,
+                    c.label.width(), c.label.height(), needed.width(), needed.height(), ink.top, ink.bottom, ink.left,
+                    ink.right);
+    }
+}
+
+}  // namespace
