@@ -4,11 +4,11 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <memory>
 
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
+#include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 
 namespace {
@@ -34,13 +34,15 @@ class StripSchedule : public ::testing::Test {
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     std::unique_ptr<frmMain> start(platform::FixedClock& clock) {
-        auto window = std::make_unique<frmMain>(clock, folder, [] { return false; });
+        auto window = std::make_unique<frmMain>(
+            clock, folder, [] { return false; }, desktop);
         EXPECT_TRUE(window->Form_Load());
         return window;
     }
 
     QTemporaryDir dir;
     QString folder;
+    FakeDesktop desktop;
 };
 
 TEST_F(StripSchedule, ScheduledTicksShowWhatTheTenthSecondTickShows) {
@@ -115,14 +117,16 @@ TEST_F(StripSchedule, InputsMovesAndClockStepsShowAtOnce) {
     clock.jump(2005, 7, 21, 43200.2);
     EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 12:00:00"));
 
-    // A move into the left edge's zone snaps as the window arrives there, without waiting for a tick. (The strip
-    // is wider than the test screen, so its right edge then goes onto the screen's.)
+    // A move into the left edge's zone snaps as the window arrives there, without waiting for a tick.
     window->show();
     QApplication::processEvents();
     window->setTop(3000);
+    window->setLeft(3000);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(window->Left(), 3000);
     window->setLeft(600);
     QApplication::processEvents();
-    EXPECT_FLOAT_EQ(window->Left(), std::min(0.0F, platform::ScreenWidth() - window->Width()));
+    EXPECT_FLOAT_EQ(window->Left(), 0);
     EXPECT_FLOAT_EQ(window->Top(), 3000);
 }
 

@@ -14,6 +14,7 @@
 
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
+#include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 
 namespace {
@@ -43,13 +44,16 @@ class MainWindow : public ::testing::Test {
     QString iniPath() const { return settingsFilePath(folder); }
 
     frmMain& start(bool earlierInstance = false) {
-        window = std::make_unique<frmMain>(clock, folder, [earlierInstance] { return earlierInstance; });
+        window = std::make_unique<frmMain>(
+            clock, folder, [earlierInstance] { return earlierInstance; }, desktop);
         loaded = window->Form_Load();
         return *window;
     }
 
     QTemporaryDir dir;
     QString folder;
+    // One screen of 1280 x 1024 pixels, large enough for the strip to stand clear of its edges.
+    FakeDesktop desktop;
     // 2005-10-06 (a Thursday) 14:30:27
     platform::FixedClock clock{2005, 10, 6, 52227.0};
     std::unique_ptr<frmMain> window;

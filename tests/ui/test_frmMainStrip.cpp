@@ -16,32 +16,12 @@
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/AppInfo.h"
+#include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 
 namespace {
 
 constexpr float kTwips = 15.0F;  // twips per pixel on the offscreen screen
-
-// A desktop with screens of the test's choosing, whose queries may fail, and which records its messages.
-class FakeDesktop final : public platform::Desktop {
-  public:
-    std::vector<platform::ScreenArea> screens{{{0, 0, 1280, 1024}, {0, 0, 1280, 994}, true}};
-    bool queriesFail = false;
-    mutable QStringList messages;
-
-    bool QueryWorkArea(platform::RECT& area) const override {
-        if (queriesFail) return false;
-        area = screens.front().workArea;
-        return true;
-    }
-    bool QueryCaptionHeight(int32_t& height) const override {
-        if (queriesFail) return false;
-        height = 20;
-        return true;
-    }
-    std::vector<platform::ScreenArea> Screens() const override { return screens; }
-    void ShowCriticalMessage(const QString& text) const override { messages << text; }
-};
 
 // The MoonGate section with names P1..Pcount.
 QByteArray moonGateSection(int count) {
