@@ -211,6 +211,20 @@ else
   list_verdict="FAIL"
 fi
 echo "  goal: the timetable adds at most one bare timer and stays within 2 x the strip: $list_verdict"
+
+# Waking only when a text can change: wake-ups of all threads, and CPU beside xclock, which wakes once a second.
+wakes() { awk -v c=$((c_end[$1] - c_start[$1])) -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
+strip_wakes=$(wakes 0)
+list_wakes=$(wakes 1)
+echo "  wake-ups per second: horaweld $strip_wakes, + timetable $list_wakes, bare timer $(wakes 2), xclock $(wakes 3)"
+if awk -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN { exit !(w <= 2 && a <= 2 * x) }'; then
+  wake_verdict="PASS"
+else
+  wake_verdict="FAIL"
+fi
+echo "  goal: horaweld at most 2 wake-ups a second and 2 x xclock's CPU: $wake_verdict ($strip_wakes a second, ${r_xclock} x)"
+if awk -v w="$list_wakes" 'BEGIN { exit !(w <= 3) }'; then list_wake_verdict="PASS"; else list_wake_verdict="FAIL"; fi
+echo "  goal: + timetable at most 3 wake-ups a second: $list_wake_verdict ($list_wakes a second)"
 echo
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }'; }
@@ -262,4 +276,4 @@ if awk -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }'; then popup_verdict="PASS"; 
 echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
 echo
 
-echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"
+echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"

@@ -7,42 +7,10 @@
 # Usage: e2e_main.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
-binary=${1:?usage: $0 <horaweld binary> <tests/e2e folder>}
-e2e_dir=${2:?usage: $0 <horaweld binary> <tests/e2e folder>}
-fixture=$e2e_dir/fixture/Horaweld.ini
-
-# shellcheck source=../../scripts/xvfb-lib.sh
-source "$e2e_dir/../../scripts/xvfb-lib.sh"
-
-fail() {
-  xv_log "FAIL: $*"
-  if [ -s "${XV_SCRATCH:-/nonexistent}/spawn.log" ]; then
-    xv_log "--- program output ---"
-    tail -n 40 "$XV_SCRATCH/spawn.log" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-[ -f "$fixture" ] || fail "fixture $fixture is missing"
-# The fixture must reach the program with CRLF line ends, as the program writes them.
-grep -q $'\r$' "$fixture" || fail "fixture $fixture has lost its CRLF line ends"
-[ -x "$binary" ] || fail "no executable program at $binary"
-
-xv_init
-xv_start_server
-pass "Xvfb on $DISPLAY"
+# shellcheck source=e2e-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 xv_start_wm
 pass "openbox manages $DISPLAY"
-
-# Leaks reported at exit come from Qt and fontconfig caches, not from us.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-app=$XV_SCRATCH/app
-xv_isolated_copy "$binary" "$app"
-cp -- "$fixture" "$app/Horaweld.ini"
-ini=$app/Horaweld.ini
-program=$app/$(basename -- "$binary")
 
 adjust=$(tr -d '\r' <"$fixture" | awk -F= '
   /^\[/ { in_setting = (tolower($0) == "[setting]") }

@@ -7,37 +7,8 @@
 # Usage: e2e_timetable.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
-binary=${1:?usage: $0 <horaweld binary> <tests/e2e folder>}
-e2e_dir=${2:?usage: $0 <horaweld binary> <tests/e2e folder>}
-fixture=$e2e_dir/fixture/Horaweld.ini
-
-# shellcheck source=../../scripts/xvfb-lib.sh
-source "$e2e_dir/../../scripts/xvfb-lib.sh"
-
-fail() {
-  xv_log "FAIL: $*"
-  if [ -s "${XV_SCRATCH:-/nonexistent}/spawn.log" ]; then
-    xv_log "--- program output ---"
-    tail -n 40 "$XV_SCRATCH/spawn.log" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-[ -f "$fixture" ] || fail "fixture $fixture is missing"
-[ -x "$binary" ] || fail "no executable program at $binary"
-
-xv_init
-xv_start_server
-pass "Xvfb on $DISPLAY"
-
-# Leaks reported at exit come from Qt and fontconfig caches, not from us.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-app=$XV_SCRATCH/app
-xv_isolated_copy "$binary" "$app"
-cp -- "$fixture" "$app/Horaweld.ini"
-program=$app/$(basename -- "$binary")
+# shellcheck source=e2e-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 
 xv_spawn clock_pid "$program"
 main_wid=$(xv_find_window "$clock_pid" "$XV_TICK_TITLE" 30000) || fail "no window titled Horaweld(n/40) within 30 s"
