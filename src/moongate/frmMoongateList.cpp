@@ -1,5 +1,6 @@
 #include "moongate/frmMoongateList.h"
 
+#include <QTimer>
 #include <utility>
 
 #include "clock/WakeSchedule.h"
@@ -141,9 +142,16 @@ void frmMoongateList::Form_Load() {
 void frmMoongateList::tmrOnceTimer_Timer() {
     if (m_stop) return;
     tmrOnceTimer.setEnabled(false);
-    // The passes run at the clock strip's pace from a timer of their own; the message loop runs between them.
+    // The passes come with the strip's ticks and, between them, from a timer of their own; the message loop runs
+    // between passes.
     tmrPassTimer_Timer();
-    if (!m_stop) tmrPassTimer.setEnabled(true);
+    if (m_stop) return;
+    tmrPassTimer.setEnabled(true);
+    // The title shows the seconds. Once the window manager has framed the window (a second is plenty), the
+    // title's changes need not come back to the program as events.
+    QTimer::singleShot(1000, this, [this] {
+        if (!m_stop) platform::IgnorePropertyChanges(*this);
+    });
 }
 
 void frmMoongateList::tmrPassTimer_Timer() {

@@ -68,6 +68,25 @@ bool setAboveState(QWidget&, bool) { return false; }
 
 }  // namespace
 
+#ifdef HORAWELD_X11
+bool IgnorePropertyChanges(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isVisible()) return false;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &std::free);
+    if (!attributes) return false;
+    const uint32_t mask = attributes->your_event_mask & ~static_cast<uint32_t>(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    return true;
+}
+#else
+bool IgnorePropertyChanges(QWidget&) { return false; }
+#endif
+
 bool SetWindowPos(QWidget& window, InsertAfter where) {
     const bool topmost = where == InsertAfter::HWND_TOPMOST;
     if (window.isVisible() && setAboveState(window, topmost)) {
