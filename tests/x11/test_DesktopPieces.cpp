@@ -13,6 +13,7 @@
 #include "arbeit/frmArbeit.h"
 #include "clock/frmMain.h"
 #include "platform/Animation.h"
+#include "platform/Form.h"
 #include "platform/Tray.h"
 
 namespace {
@@ -166,3 +167,40 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+uint32_t eventMask(QWidget& window) {
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection(), xcb_get_window_attributes(connection(), static_cast<xcb_window_t>(window.winId())), nullptr);
+    const uint32_t mask = reply ? reply->your_event_mask : 0;
+    std::free(reply);
+    return mask;
+}
+
+TEST(WindowEvents, ShownWindowStopsHearingOfItsOwnPropertyChanges) {
+    QWidget window;
+    EXPECT_FALSE(platform::IgnorePropertyChanges(window)) << "a window not shown is left alone";
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(eventMask(window) & XCB_EVENT_MASK_PROPERTY_CHANGE, 0U);
+    const uint32_t others = eventMask(window) & ~static_cast<uint32_t>(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    EXPECT_TRUE(platform::IgnorePropertyChanges(window));
+    EXPECT_EQ(eventMask(window), others);
+    // The title still reaches the X server (and the window manager) as before.
+    const QString title = QStringLiteral("ムーンゲートリスト - 07/21 12:00:01");
+    window.setWindowTitle(title);
+    QCoreApplication::processEvents();
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection(),
+                               xcb_get_property(connection(), 0, static_cast<xcb_window_t>(window.winId()),
+                                                atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+                               nullptr);
+    ASSERT_NE(reply, nullptr);
+    const QString stored = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                             xcb_get_property_value_length(reply));
+    std::free(reply);
+    EXPECT_EQ(stored, title);
+}
+
+}  // namespace
