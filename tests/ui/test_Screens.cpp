@@ -12,18 +12,12 @@
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
 #include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
 
 namespace {
 
-class OnScreens : public ::testing::Test {
+class OnScreens : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QLatin1Char('/');
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
     frmMain& start(const QByteArray& file) {
         writeFileBytes(settingsFilePath(folder), file);
         window = std::make_unique<frmMain>(clock, folder, [] { return false; });
@@ -33,8 +27,6 @@ class OnScreens : public ::testing::Test {
         return *window;
     }
 
-    QTemporaryDir dir;
-    QString folder;
     platform::FixedClock clock{2005, 7, 21, 1080.0};
     std::unique_ptr<frmMain> window;
 };

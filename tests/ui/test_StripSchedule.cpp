@@ -10,6 +10,7 @@
 #include "common/modCommon.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
 
 namespace {
 
@@ -24,15 +25,8 @@ QStringList shownTexts(frmMain& window) {
     return texts;
 }
 
-class StripSchedule : public ::testing::Test {
+class StripSchedule : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QLatin1Char('/');
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
     std::unique_ptr<frmMain> start(platform::FixedClock& clock) {
         auto window = std::make_unique<frmMain>(
             clock, folder, [] { return false; }, desktop);
@@ -40,8 +34,6 @@ class StripSchedule : public ::testing::Test {
         return window;
     }
 
-    QTemporaryDir dir;
-    QString folder;
     FakeDesktop desktop;
 };
 

@@ -16,6 +16,7 @@
 #include "common/modCommon.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
 
 namespace {
 
@@ -32,17 +33,8 @@ class PaintCounter : public QObject {
     }
 };
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QLatin1Char('/');
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    QString iniPath() const { return settingsFilePath(folder); }
-
     frmMain& start(bool earlierInstance = false) {
         window = std::make_unique<frmMain>(
             clock, folder, [earlierInstance] { return earlierInstance; }, desktop);
@@ -50,8 +42,6 @@ class MainWindow : public ::testing::Test {
         return *window;
     }
 
-    QTemporaryDir dir;
-    QString folder;
     // One screen of 1280 x 1024 pixels, large enough for the strip to stand clear of its edges.
     FakeDesktop desktop;
     // 2005-10-06 (a Thursday) 14:30:27

@@ -18,6 +18,7 @@
 #include "platform/AppInfo.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
 
 namespace {
 
@@ -30,16 +31,8 @@ QByteArray moonGateSection(int count) {
     return section;
 }
 
-class Strip : public ::testing::Test {
+class Strip : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QLatin1Char('/');
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    QString iniPath() const { return settingsFilePath(folder); }
     QByteArray ini() const { return readFileBytes(iniPath()); }
 
     frmMain& start() {
@@ -59,8 +52,6 @@ class Strip : public ::testing::Test {
     // The game time t real seconds after local midnight of a date.
     void at(int32_t year, int16_t month, int16_t day, double seconds) { clock.set(year, month, day, seconds); }
 
-    QTemporaryDir dir;
-    QString folder;
     FakeDesktop desktop;
     platform::FixedClock clock{2005, 7, 21, 1080.0};
     std::unique_ptr<frmMain> window;
