@@ -52,9 +52,9 @@ class SystemClock::StepWatch {
     bool arm() {
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        itimerspec spec{};
-        spec.it_value.tv_sec = now.tv_sec + 365 * 86400;
-        return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = now.tv_sec + 365 * 86400;
+        return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
     }
 
     int m_fd;
