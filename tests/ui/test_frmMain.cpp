@@ -16,22 +16,10 @@
 #include "common/modCommon.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/PaintCounter.h"
 #include "support/SettingsFolderTest.h"
 
 namespace {
-
-// Counts the repaints a widget receives.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class MainWindow : public SettingsFolderTest {
   protected:

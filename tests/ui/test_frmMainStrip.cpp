@@ -18,6 +18,7 @@
 #include "platform/AppInfo.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/PaintCounter.h"
 #include "support/SettingsFolderTest.h"
 
 namespace {
@@ -104,19 +105,6 @@ TEST_F(Strip, MoongateFollowsTheRotationOfTwentyOneNames) {
     // The list disables itself at its first change of selection.
     EXPECT_FALSE(w.cboMoonGate.isEnabled());
 }
-
-// Counts the repaints a widget receives.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 TEST_F(Strip, MoongateTicksThatChangeNothingRepaintNothing) {
     writeFileBytes(iniPath(), moonGateSection(21));

@@ -11,20 +11,9 @@
 #include "common/modCommon.h"
 #include "moongate/frmMoongateList.h"
 #include "support/FileBytes.h"
+#include "support/PaintCounter.h"
 
 namespace {
-
-class PaintCounter : public QObject {
-  public:
-    void watch(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 QByteArray moonGateSection(const QList<QByteArray>& entries) {
     QByteArray text = "[MoonGate]\r\n";
