@@ -58,3 +58,29 @@ TEST(ClockSteps, FixedClockJumpTellsListenersAndSetDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClockSteps, SystemClockFollowsANewTimeZoneWithinASecond) {
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "UTC0");
+    const platform::SystemClock clock;
+    const int16_t utcHour = clock.now().hour;
+    // Five hours east of UTC, written the POSIX way.
+    qputenv("TZ", "HWT-5");
+    QElapsedTimer waited;
+    waited.start();
+    int16_t hour = clock.now().hour;
+    while (hour == utcHour && waited.elapsed() < 1500) hour = clock.now().hour;
+    EXPECT_LE(waited.elapsed(), 1100);
+    EXPECT_EQ(hour, (utcHour + 5) % 24);
+    if (hadZone) {
+        qputenv("TZ", saved);
+    } else {
+        qunsetenv("TZ");
+    }
+    ::tzset();
+}
+
+}  // namespace
