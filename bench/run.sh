@@ -156,17 +156,22 @@ rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'
 }
+# Of those, the ones where another program (usually the X server, woken by our drawing) took the processor.
+preemptions() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^nonvoluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
 
 names=(horaweld "+ timetable" "bare timer" xclock)
 pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid")
 echo "CPU: settling ${settle_s} s, then sampling all four over the same ${window_s} s window"
 echo "  (horaweld: the strip alone; + timetable: a second strip with its timetable open)"
 xv_sleep "$settle_s"
-declare -a t_start n_start c_start t_end n_end c_end
+declare -a t_start n_start c_start p_start t_end n_end c_end p_end
 for i in 0 1 2 3; do
   t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
   n_start[i]=$(schedstat_ns "${pids[i]}")
   c_start[i]=$(switches "${pids[i]}")
+  p_start[i]=$(preemptions "${pids[i]}")
 done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
@@ -174,6 +179,7 @@ for i in 0 1 2 3; do
   t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
   n_end[i]=$(schedstat_ns "${pids[i]}")
   c_end[i]=$(switches "${pids[i]}")
+  p_end[i]=$(preemptions "${pids[i]}")
 done
 w_ms=$(($(xv_now_ms) - w_start))
 clock_rss=$(rss_kib "$clock_pid")
@@ -217,6 +223,8 @@ wakes() { awk -v c=$((c_end[$1] - c_start[$1])) -v w="$w_ms" 'BEGIN { printf "%.
 strip_wakes=$(wakes 0)
 list_wakes=$(wakes 1)
 echo "  wake-ups per second: horaweld $strip_wakes, + timetable $list_wakes, bare timer $(wakes 2), xclock $(wakes 3)"
+preempted() { awk -v c=$((p_end[$1] - p_start[$1])) -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
+echo "    of which preempted: horaweld $(preempted 0), + timetable $(preempted 1), bare timer $(preempted 2), xclock $(preempted 3)"
 if awk -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN { exit !(w <= 2 && a <= 2 * x) }'; then
   wake_verdict="PASS"
 else
