@@ -152,14 +152,14 @@ schedstat_ns() {
   echo "$total"
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-# Context switches of all threads: how often the process woke up.
-switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+# Context switches of all threads, counted from the lines of /proc/<pid>/task/*/status that match $2.
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk -v key="$2" '$0 ~ key { s += $2 } END { print s + 0 }'
 }
+# How often the process woke up.
+switches() { context_switches "$1" '^(voluntary|nonvoluntary)_ctxt_switches:'; }
 # Of those, the ones where another program (usually the X server, woken by our drawing) took the processor.
-preemptions() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^nonvoluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
-}
+preemptions() { context_switches "$1" '^nonvoluntary_ctxt_switches:'; }
 
 names=(horaweld "+ timetable" "bare timer" xclock)
 pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid")
@@ -219,11 +219,12 @@ fi
 echo "  goal: the timetable adds at most one bare timer and stays within 2 x the strip: $list_verdict"
 
 # Waking only when a text can change: wake-ups of all threads, and CPU beside xclock, which wakes once a second.
-wakes() { awk -v c=$((c_end[$1] - c_start[$1])) -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
+per_second() { awk -v c="$1" -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
+wakes() { per_second $((c_end[$1] - c_start[$1])); }
 strip_wakes=$(wakes 0)
 list_wakes=$(wakes 1)
 echo "  wake-ups per second: horaweld $strip_wakes, + timetable $list_wakes, bare timer $(wakes 2), xclock $(wakes 3)"
-preempted() { awk -v c=$((p_end[$1] - p_start[$1])) -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
+preempted() { per_second $((p_end[$1] - p_start[$1])); }
 echo "    of which preempted: horaweld $(preempted 0), + timetable $(preempted 1), bare timer $(preempted 2), xclock $(preempted 3)"
 if awk -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN { exit !(w <= 2 && a <= 2 * x) }'; then
   wake_verdict="PASS"

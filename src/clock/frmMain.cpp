@@ -123,7 +123,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     // The strip wakes only when something it shows can change, and at once when the wall clock is set.
     tmrTimer.followMoments([this] {
         const double now = m_clock.now().exactSeconds;
-        return millisecondsUntil(now, NextTickMoment());
+        return millisecondsUntil(now, nextStripChange(now, m_Adjust));
     });
     m_clock.onStep(this, [this] { tmrTimer.fireNow(); });
 
