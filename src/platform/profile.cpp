@@ -648,7 +648,12 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
         changed = setKey(doc, section, *key, *value);
     }
     if (!changed) return true;
-    if (read == ReadResult::Ok && ::access(path.constData(), W_OK) != 0) return false;  // a read-only file
+    // A read-only file: one without any write permission is read-only for every user, root included, as the
+    // read-only mark of a file stops every writer.
+    if (read == ReadResult::Ok &&
+        (::access(path.constData(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+        return false;
+    }
     return replaceFile(path, *changed, read == ReadResult::Ok ? &info : nullptr);
 }
 

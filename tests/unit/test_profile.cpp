@@ -549,8 +549,8 @@ TEST_F(ProfileRobustness, EmptyFileNameWriteFails) {
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, QString()), 1u);
 }
 
-TEST_F(ProfileRobustness, ReadOnlyFileWriteFailsForOrdinaryUsers) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files; the impossible paths above cover root";
+// Also when the program runs as root, whom permissions do not stop.
+TEST_F(ProfileRobustness, ReadOnlyFileWriteFails) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
