@@ -84,7 +84,7 @@ e2e_quit() {
 
 # e2e_setting_value KEY [FILE]: the value of KEY in the first [Setting] section of FILE (default $ini).
 e2e_setting_value() {
-  tr -d '\r' <"${2:-$ini}" | awk -F= -v key="$1" '
+  tr '\r' '\n' <"${2:-$ini}" | awk -F= -v key="$1" '
     /^\[/ { if (in_setting) exit; in_setting = (tolower($0) == "[setting]") }
     in_setting && tolower($1) == tolower(key) { sub(/^[^=]*=/, ""); print; exit }'
 }
@@ -134,4 +134,20 @@ game_day() {
   awk -v x="$1" 'BEGIN {
     n = int(x + 0.5); n = n - 86400 * int(n / 86400); if (n < 0) n += 86400
     print int(n / 2160) + 1 }'
+}
+
+# e2e_check_title_day WID ADJUST: fails unless the title is Horaweld(n/40) with the game day of the present clock
+# and that offset. The title may be one tick old, or already show the next day half a second early; a second of
+# slack on both sides covers both. Leaves the title in E2E_TITLE.
+e2e_check_title_day() {
+  local before after low high shown
+  before=$(seconds_since_midnight)
+  E2E_TITLE=$(xv_window_title "$1")
+  after=$(seconds_since_midnight)
+  low=$(game_day "$(awk -v t="$before" -v a="$2" 'BEGIN { print t + a - 1 }')")
+  high=$(game_day "$(awk -v t="$after" -v a="$2" 'BEGIN { print t + a + 1 }')")
+  shown=$(sed -nE 's/^Horaweld\(([0-9]+)\/40\)$/\1/p' <<<"$E2E_TITLE")
+  [ -n "$shown" ] || fail "title '$E2E_TITLE' is not Horaweld(n/40)"
+  [ "$shown" = "$low" ] || [ "$shown" = "$high" ] ||
+    fail "title '$E2E_TITLE' at ${before}s past midnight with Adjust $2; expected day $low or $high"
 }

@@ -12,27 +12,13 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 xv_start_wm
 pass "openbox manages $DISPLAY"
 
-adjust=$(tr -d '\r' <"$fixture" | awk -F= '
-  /^\[/ { in_setting = (tolower($0) == "[setting]") }
-  in_setting && tolower($1) == "adjust" { print $2; exit }')
+adjust=$(e2e_setting_value Adjust "$fixture")
 [ -n "$adjust" ] || fail "fixture has no Adjust in [Setting]"
 
 # --- start-up and first tick ---------------------------------------------------
 e2e_start first wid
-
-before=$(seconds_since_midnight)
-title=$(xv_window_title "$wid")
-after=$(seconds_since_midnight)
-# The title may be one tick old, or already show the next day half a second
-# early; a second of slack on both sides covers both.
-day_low=$(game_day "$(awk -v t="$before" -v a="$adjust" 'BEGIN { print t + a - 1 }')")
-day_high=$(game_day "$(awk -v t="$after" -v a="$adjust" 'BEGIN { print t + a + 1 }')")
-shown=$(sed -nE 's/^Horaweld\(([0-9]+)\/40\)$/\1/p' <<<"$title")
-[ -n "$shown" ] || fail "title '$title' is not Horaweld(n/40)"
-if [ "$shown" != "$day_low" ] && [ "$shown" != "$day_high" ]; then
-  fail "title '$title' at ${before}s past midnight with Adjust $adjust; expected day $day_low or $day_high"
-fi
-pass "title '$title' matches the game day (Adjust $adjust)"
+e2e_check_title_day "$wid" "$adjust"
+pass "title '$E2E_TITLE' matches the game day (Adjust $adjust)"
 
 # --- a second start while the first runs --------------------------------------
 sum_before=$(sha256sum <"$ini")
