@@ -52,21 +52,24 @@ pass "the version window was modal over the strip and Esc closed it"
 frame_width() { local w; read -r w _ < <(e2e_frame_size "$wid") && echo "$w"; }
 # The game-time field is the third value field from the right, whether the real date shows or not.
 game_time_left() { e2e_value_boxes "$wid" | tail -n 3 | head -n 1 | cut -d' ' -f1; }
+# toggle_real_date lt|gt WIDTH STORED FIELDS: the hide-real-date command; the frame must become narrower (lt) or
+# wider (gt) than WIDTH, the file hold HideRealDatetime=STORED and the strip show FIELDS value fields.
+toggle_real_date() {
+  width_moved() { [ "$(frame_width)" -"$1" "$2" ]; }
+  command n
+  e2e_poll 3000 width_moved "$1" "$2" || fail "the hide-real-date command left the frame $2 pixels wide"
+  [ "$(e2e_setting_value HideRealDatetime)" = "$3" ] ||
+    fail "HideRealDatetime is '$(e2e_setting_value HideRealDatetime)', expected $3"
+  [ "$(e2e_value_boxes "$wid" | wc -l)" -eq "$4" ] ||
+    fail "after the hide-real-date command the strip shows $(e2e_value_boxes "$wid" | wc -l) value fields, expected $4"
+}
 wide=$(frame_width)
 [ "$(e2e_value_boxes "$wid" | wc -l)" -eq 4 ] || fail "the strip does not show four value fields"
-narrower() { [ "$(frame_width)" -lt "$wide" ]; }
-command n
-e2e_poll 3000 narrower || fail "hiding the real date left the frame $wide pixels wide"
-[ "$(e2e_setting_value HideRealDatetime)" = 1 ] || fail "HideRealDatetime is '$(e2e_setting_value HideRealDatetime)', expected 1"
-[ "$(e2e_value_boxes "$wid" | wc -l)" -eq 3 ] || fail "with the real date hidden the strip does not show three value fields"
+toggle_real_date lt "$wide" 1 3
 narrow=$(frame_width)
 narrow_left=$(game_time_left)
 pass "hiding the real date narrowed the frame from $wide to $narrow pixels and stored 1"
-wider() { [ "$(frame_width)" -gt "$narrow" ]; }
-command n
-e2e_poll 3000 wider || fail "showing the real date again left the frame $narrow pixels wide"
-[ "$(e2e_setting_value HideRealDatetime)" = 0 ] || fail "HideRealDatetime is '$(e2e_setting_value HideRealDatetime)', expected 0"
-[ "$(e2e_value_boxes "$wid" | wc -l)" -eq 4 ] || fail "with the real date shown again the strip does not show four value fields"
+toggle_real_date gt "$narrow" 0 4
 # The row moves right by the room of the real date, and the window's right edge with it. (The layout reads the
 # moongate state caption as it is now, so the width need not be the one of the start.)
 widened=$(frame_width)
