@@ -4,6 +4,8 @@
 # its offset arrows still move the game clock for the run, no other window (no error) shows, it quits with status
 # 0, and the folder and the file are as they were.
 # Usage: e2e_settings_unwritable.sh <horaweld binary> <tests/e2e folder>
+# Exits with 77 (skipped) after the first case when the second cannot run: as root without a way to drop the
+# privileges, or when the unprivileged user cannot reach the scratch folder.
 set -uo pipefail
 
 # shellcheck source=e2e-lib.sh
@@ -78,8 +80,7 @@ if [ "$(id -u)" -eq 0 ]; then
   else
     echo "skip: running as root and neither setpriv nor runuser is there to drop the privileges" \
       "that would let the program write to a read-only folder"
-    echo "e2e_settings_unwritable: all checks passed that could run"
-    exit 0
+    exit 77
   fi
   # The user needs a way into the scratch folder, and a runtime and temporary folder of its own.
   chmod 711 "$XV_SCRATCH"
@@ -95,6 +96,10 @@ set_offset_after_day_start "$locked/Horaweld.ini"
 chmod 755 "$locked/$(basename -- "$binary")"
 chmod 444 "$locked/Horaweld.ini"
 chmod 555 "$locked"
+if ! "${prefix[@]}" test -r "$locked/Horaweld.ini"; then
+  echo "skip: the unprivileged user cannot reach $locked (a folder above it is closed to others)"
+  exit 77
+fi
 check_run "read-only folder${prefix:+ (as user $(id -nu "${nobody:-$(id -u)}"))}" "$locked" "${prefix[@]}"
 chmod 755 "$locked"
 
