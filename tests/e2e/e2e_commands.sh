@@ -55,7 +55,11 @@ game_time_left() { e2e_value_boxes "$wid" | tail -n 3 | head -n 1 | cut -d' ' -f
 # toggle_real_date lt|gt WIDTH STORED FIELDS: the hide-real-date command; the frame must become narrower (lt) or
 # wider (gt) than WIDTH, the file hold HideRealDatetime=STORED and the strip show FIELDS value fields.
 toggle_real_date() {
-  width_moved() { [ "$(frame_width)" -"$1" "$2" ]; }
+  width_moved() {
+    local w
+    w=$(frame_width)
+    if [ "$1" = lt ]; then [ "$w" -lt "$2" ]; else [ "$w" -gt "$2" ]; fi
+  }
   command n
   e2e_poll 3000 width_moved "$1" "$2" || fail "the hide-real-date command left the frame $2 pixels wide"
   [ "$(e2e_setting_value HideRealDatetime)" = "$3" ] ||

@@ -39,7 +39,7 @@ listing() { ls -lA --time-style=+%s.%N "$1" && stat -c %y "$1"; }
 # check_run LABEL FOLDER [COMMAND PREFIX...]: runs the program of FOLDER (through the prefix), moves its clock
 # with the arrows, quits it, and checks that nothing of the folder changed.
 check_run() {
-  local label=$1 folder=$2 pid wid listing_before sum_before title
+  local label=$1 folder=$2 pid wid listing_before sum_before
   shift 2
   listing_before=$(listing "$folder")
   sum_before=$(sha256sum <"$folder/Horaweld.ini")
