@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end check of the popup menu's commands on a private virtual X server with a window manager, each chosen
-# by a right click on the strip and its access key: the weekday popup above the strip and gone after about five
+# by a right click on the strip and its access key: the weekday popup above the strip, kept when chosen again,
+# and gone after about five
 # seconds, the version window modal over the strip and closed with Esc, hiding and showing the real date, and
 # both colour commands, cancelled and with a colour typed into the dialog.
 # Usage: e2e_commands.sh <horaweld binary> <tests/e2e folder>
@@ -29,6 +30,13 @@ popup_at=$(grep -nix "$(printf '0x%x' "$popup")" <<<"$stacking" | cut -d: -f1)
 [ -n "$strip_at" ] && [ -n "$popup_at" ] && [ "$popup_at" -gt "$strip_at" ] ||
   fail "the weekday popup is not above the strip in the stacking order (strip ${strip_at:-?}, popup ${popup_at:-?})"
 pass "the weekday popup shows above the strip, in the above state"
+# Chosen again while it shows, the same popup is used.
+command w
+sleep 0.5
+popups=$(e2e_count_windows "$pid" '^曜日効果$')
+[ "$popups" -eq 1 ] || fail "$popups weekday popups after choosing the command twice, expected 1"
+[ "$(e2e_windows "$pid" '^曜日効果$')" = "$popup" ] || fail "choosing the command again replaced the weekday popup"
+pass "choosing the command again while it shows keeps the one popup"
 e2e_poll 8000 gone '^曜日効果$' || fail "the weekday popup was still showing 8 s after it opened"
 shown_ms=$(($(xv_now_ms) - opened_at))
 [ "$shown_ms" -ge 4500 ] || fail "the weekday popup closed after only $shown_ms ms"
