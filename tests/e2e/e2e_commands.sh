@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check of the popup menu's commands on a private virtual X server with a window manager, each chosen
 # by a right click on the strip and its access key: the weekday popup above the strip, kept when chosen again,
-# and gone after about five
-# seconds, the version window modal over the strip and closed with Esc, hiding and showing the real date, and
-# both colour commands, cancelled and with a colour typed into the dialog.
+# and gone after about five seconds; the version window modal over the strip and closed with Esc; hiding and
+# showing the real date; both colour commands, cancelled and with a colour typed into the dialog.
 # Usage: e2e_commands.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
