@@ -22,7 +22,9 @@ build-test:
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHORAWELD_TESTS=ON -DHORAWELD_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
+# The end-to-end scripts drive the optimised program, as users get it.
+test: build build-test
+	@cmake -S . -B $(TEST_DIR) -DHORAWELD_E2E_PROGRAM=$(CURDIR)/$(RELEASE_DIR)/horaweld >/dev/null
 	@cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench:

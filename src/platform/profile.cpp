@@ -9,6 +9,8 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringView>
 #include <algorithm>
 #include <array>
@@ -219,10 +221,16 @@ QString foldedName(QStringView name) {
 // ---------------------------------------------------------------------------------------------------------------
 // The file as bytes, and its lines found by their line ends (CR and LF are never trail bytes).
 
+// How the file stands on disk. A UTF-16 file (one that begins with its byte-order mark) is worked on as UTF-8
+// text and written back in UTF-16, so that nothing of another encoding is ever put into it.
+enum class Storage { Bytes, Utf16Le, Utf16Be };
+
 struct Document {
     QByteArray bytes;
     qsizetype bodyStart = 0;  // after the byte-order mark
     Encoding encoding = Encoding::Cp932;
+    Storage storage = Storage::Bytes;
+    bool writable = true;         // false for a UTF-16 file that its UTF-8 form cannot give back byte for byte
     QByteArray lineEnd = "\r\n";  // for lines we write: the file's own style, CRLF for a new file
 
     QByteArrayView slice(qsizetype begin, qsizetype end) const {
@@ -409,9 +417,43 @@ ReadResult readBytes(const QByteArray& path, QByteArray& bytes, struct stat& inf
     return result;
 }
 
+constexpr QByteArrayView kUtf16LeBom("\xFF\xFE", 2);
+constexpr QByteArrayView kUtf16BeBom("\xFE\xFF", 2);
+
+QStringConverter::Encoding utf16Of(Storage storage) {
+    return storage == Storage::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+// The UTF-16 bytes of UTF-8 text, with the byte-order mark.
+QByteArray toUtf16(QByteArrayView utf8, Storage storage) {
+    QStringEncoder encoder(utf16Of(storage));
+    const QByteArray body = encoder.encode(QString::fromUtf8(utf8));
+    return (storage == Storage::Utf16Le ? kUtf16LeBom : kUtf16BeBom).toByteArray() + body;
+}
+
+void fromUtf16(Document& doc) {
+    const QByteArrayView b(doc.bytes);
+    if (b.startsWith(kUtf16LeBom)) {
+        doc.storage = Storage::Utf16Le;
+    } else if (b.startsWith(kUtf16BeBom)) {
+        doc.storage = Storage::Utf16Be;
+    } else {
+        return;
+    }
+    QStringDecoder decoder(utf16Of(doc.storage));
+    const QString text = decoder.decode(b.sliced(2));
+    QByteArray utf8 = text.toUtf8();
+    // An odd byte at the end or a lone surrogate does not survive the way through UTF-8: such a file is read
+    // but never written.
+    doc.writable = !decoder.hasError() && toUtf16(utf8, doc.storage) == doc.bytes;
+    doc.bytes = std::move(utf8);
+    doc.encoding = Encoding::Utf8;
+}
+
 void detectFormat(Document& doc) {
+    fromUtf16(doc);
     const QByteArray& b = doc.bytes;
-    if (QByteArrayView(b).startsWith(kUtf8Bom)) {
+    if (doc.storage == Storage::Bytes && QByteArrayView(b).startsWith(kUtf8Bom)) {
         doc.encoding = Encoding::Utf8;
         doc.bodyStart = kUtf8Bom.size();
     }
@@ -648,7 +690,14 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
         changed = setKey(doc, section, *key, *value);
     }
     if (!changed) return true;
-    if (read == ReadResult::Ok && ::access(path.constData(), W_OK) != 0) return false;  // a read-only file
+    if (!doc.writable) return false;
+    if (doc.storage != Storage::Bytes) *changed = toUtf16(*changed, doc.storage);
+    // A read-only file: one without any write permission is read-only for every user, root included, as the
+    // read-only mark of a file stops every writer.
+    if (read == ReadResult::Ok &&
+        (::access(path.constData(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+        return false;
+    }
     return replaceFile(path, *changed, read == ReadResult::Ok ? &info : nullptr);
 }
 

@@ -4,7 +4,8 @@
 // Every call opens the file, reads or changes it and closes it again; nothing is cached, so a file edited by hand
 // is seen by the next call. A write replaces the file atomically (temporary file beside it, flush, rename).
 // Names and values are UTF-8 in the program; in the file they are code page 932, or UTF-8 when the file begins
-// with the UTF-8 byte-order mark. Sizes and returned lengths count bytes in the file's encoding.
+// with the UTF-8 byte-order mark, or UTF-16 when it begins with a UTF-16 one (it stays UTF-16 when written).
+// Sizes and returned lengths count bytes in the file's encoding (UTF-8 bytes for a UTF-16 file).
 #include <QString>
 #include <cstdint>
 #include <optional>

@@ -12,44 +12,13 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 xv_start_wm
 pass "openbox manages $DISPLAY"
 
-adjust=$(tr -d '\r' <"$fixture" | awk -F= '
-  /^\[/ { in_setting = (tolower($0) == "[setting]") }
-  in_setting && tolower($1) == "adjust" { print $2; exit }')
+adjust=$(e2e_setting_value Adjust "$fixture")
 [ -n "$adjust" ] || fail "fixture has no Adjust in [Setting]"
 
-seconds_since_midnight() {
-  local h m s ns
-  read -r h m s ns < <(date +'%H %M %S %N')
-  echo "$((10#$h * 3600 + 10#$m * 60 + 10#$s)).$ns"
-}
-
-# Game day of a clock value (real seconds since midnight plus Adjust): the
-# whole second is rounded first, which is why the day turns up to half a
-# second before game midnight.
-game_day() {
-  awk -v x="$1" 'BEGIN {
-    n = int(x + 0.5); n = n - 86400 * int(n / 86400); if (n < 0) n += 86400
-    print int(n / 2160) + 1 }'
-}
-
 # --- start-up and first tick ---------------------------------------------------
-xv_spawn first "$program"
-wid=$(xv_find_window "$first" "$XV_TICK_TITLE" 30000) ||
-  fail "no window titled Horaweld(n/40) within 30 s (process $(kill -0 "$first" 2>/dev/null && echo running || echo ended))"
-
-before=$(seconds_since_midnight)
-title=$(xv_window_title "$wid")
-after=$(seconds_since_midnight)
-# The title may be one tick old, or already show the next day half a second
-# early; a second of slack on both sides covers both.
-day_low=$(game_day "$(awk -v t="$before" -v a="$adjust" 'BEGIN { print t + a - 1 }')")
-day_high=$(game_day "$(awk -v t="$after" -v a="$adjust" 'BEGIN { print t + a + 1 }')")
-shown=$(sed -nE 's/^Horaweld\(([0-9]+)\/40\)$/\1/p' <<<"$title")
-[ -n "$shown" ] || fail "title '$title' is not Horaweld(n/40)"
-if [ "$shown" != "$day_low" ] && [ "$shown" != "$day_high" ]; then
-  fail "title '$title' at ${before}s past midnight with Adjust $adjust; expected day $day_low or $day_high"
-fi
-pass "title '$title' matches the game day (Adjust $adjust)"
+e2e_start first wid
+e2e_check_title_day "$wid" "$adjust"
+pass "title '$E2E_TITLE' matches the game day (Adjust $adjust)"
 
 # --- a second start while the first runs --------------------------------------
 sum_before=$(sha256sum <"$ini")
@@ -64,50 +33,16 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended when the second s
 [ "$(xv_window_title "$wid")" != "" ] || fail "the first instance's window is gone"
 pass "second instance exited with status 0 after ${elapsed} ms and left the file alone"
 
-# menu_command PID WID KEY: opens the popup menu with a right click on the
-# window's background and chooses the item with the access key KEY.
-menu_command() {
-  local pid=$1 wid=$2 key=$3 before i
-  count_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-  before=$(count_windows)
-  # (2, 2) is the window's own background, left of the first label.
-  xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
-  for ((i = 0; i < 250; i++)); do
-    if [ "$(count_windows)" -gt "$before" ]; then
-      xdotool key "$key" || fail "xdotool could not press $key"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
-  done
-  fail "a right click on the window background opened no popup menu within 5 s"
-}
-
-# quit PID WID: the quit command of the popup menu; the program must end with 0.
-quit() {
-  menu_command "$1" "$2" q
-  xv_wait_exit "$1" 15000 || fail "the program was still running 15 s after q in the popup menu"
-  [ "$XV_EXIT_STATUS" -eq 0 ] || fail "the program exited with status $XV_EXIT_STATUS after quitting, expected 0"
-}
-
-setting_value() {
-  tr -d '\r' <"$ini" | awk -F= -v key="$1" '
-    /^\[/ { in_setting = (tolower($0) == "[setting]") }
-    in_setting && tolower($1) == tolower(key) { sub(/^[^=]*=/, ""); print; exit }'
-}
-
-has_above_state() { xv_net_wm_state "$1" | grep -qx _NET_WM_STATE_ABOVE; }
-
 # --- stay on top through the window manager -------------------------------------
-has_above_state "$wid" && fail "the window is above others though the fixture has AlwaysOnTop=0"
+e2e_has_above_state "$wid" && fail "the window is above others though the fixture has AlwaysOnTop=0"
 origin_before=$(xv_frame_origin "$wid") || fail "cannot read where the window's frame is"
-menu_command "$first" "$wid" a
+e2e_menu_command "$first" "$wid" a
 for ((i = 0; i < 250; i++)); do
-  has_above_state "$wid" && [ "$(setting_value AlwaysOnTop)" = 1 ] && break
+  e2e_has_above_state "$wid" && [ "$(e2e_setting_value AlwaysOnTop)" = 1 ] && break
   sleep 0.02
 done
-has_above_state "$wid" || fail "after the stay-on-top command _NET_WM_STATE is '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
-[ "$(setting_value AlwaysOnTop)" = 1 ] || fail "after the stay-on-top command AlwaysOnTop is '$(setting_value AlwaysOnTop)'"
+e2e_has_above_state "$wid" || fail "after the stay-on-top command _NET_WM_STATE is '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+[ "$(e2e_setting_value AlwaysOnTop)" = 1 ] || fail "after the stay-on-top command AlwaysOnTop is '$(e2e_setting_value AlwaysOnTop)'"
 xdotool search --onlyvisible --pid "$first" 2>/dev/null | grep -qx "$wid" ||
   fail "the window was re-created or hidden by the stay-on-top command"
 origin_after=$(xv_frame_origin "$wid")
@@ -116,13 +51,13 @@ origin_after=$(xv_frame_origin "$wid")
 pass "stay-on-top put the window in the _NET_WM_STATE_ABOVE state at ($origin_after), same window, and stored 1"
 
 # --- quit through the popup menu -------------------------------------------------
-quit "$first" "$wid"
+e2e_quit "$first" "$wid"
 pass "q in the popup menu ended the program with status 0"
 
 # --- what the close left in the settings file ---------------------------------
 declare -A saved
 for key in Top Left Height Width; do
-  value=$(setting_value "$key")
+  value=$(e2e_setting_value "$key")
   [[ $value =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "[Setting] $key is '${value}', expected a non-negative number"
   saved[$key]=$value
 done
@@ -158,14 +93,9 @@ pass "every other line of Horaweld.ini is kept byte for byte"
 # --- a window placed near the left edge starts snapped to it ------------------
 # 900 twips is 60 pixels, inside the 1500-twip zone; Top stays out of its zone.
 sed -i 's/^Left=[^\r]*\r$/Left=900\r/' "$ini"
-[ "$(setting_value Left)" = 900 ] || fail "could not set Left=900 in the settings file"
+[ "$(e2e_setting_value Left)" = 900 ] || fail "could not set Left=900 in the settings file"
 # The top stays where the first run stored it (15 twips a pixel on this screen).
 top_pixels=$(awk -v t="${saved[Top]}" 'BEGIN { printf "%d", t / 15 + 0.5 }')
-start_program() {
-  local -n pid_out=$1 wid_out=$2
-  xv_spawn pid_out "$program"
-  wid_out=$(xv_find_window "$pid_out" "$XV_TICK_TITLE" 30000) || fail "no window titled Horaweld(n/40) within 30 s"
-}
 # wait_for_origin WID "X Y": waits up to 3 s for the frame to stand there.
 wait_for_origin() {
   local i
@@ -175,34 +105,34 @@ wait_for_origin() {
   done
   return 1
 }
-start_program snapped snapped_wid
+e2e_start snapped snapped_wid
 wait_for_origin "$snapped_wid" "0 $top_pixels" ||
   fail "a window stored at Left=900 has its frame at ($(xv_frame_origin "$snapped_wid")), expected (0 $top_pixels)"
-has_above_state "$snapped_wid" || fail "with AlwaysOnTop=1 stored the window did not start above others"
+e2e_has_above_state "$snapped_wid" || fail "with AlwaysOnTop=1 stored the window did not start above others"
 snapped_origin=$(xv_frame_origin "$snapped_wid")
 pass "Left=900 started snapped to the left edge, frame at ($snapped_origin), and above others from the stored 1"
-quit "$snapped" "$snapped_wid"
-[ "$(setting_value Left)" = 0 ] || fail "the snapped window stored Left=$(setting_value Left), expected 0"
-stored_top=$(setting_value Top)
+e2e_quit "$snapped" "$snapped_wid"
+[ "$(e2e_setting_value Left)" = 0 ] || fail "the snapped window stored Left=$(e2e_setting_value Left), expected 0"
+stored_top=$(e2e_setting_value Top)
 pass "the snapped place was stored: Left=0 Top=$stored_top"
 
 # --- the place survives a quit and a restart ----------------------------------
-start_program again again_wid
+e2e_start again again_wid
 wait_for_origin "$again_wid" "$snapped_origin" ||
   fail "after a restart the frame is at ($(xv_frame_origin "$again_wid")), before the quit it was at ($snapped_origin)"
 # The stored 1 turns off with one use of the command.
-menu_command "$again" "$again_wid" a
+e2e_menu_command "$again" "$again_wid" a
 for ((i = 0; i < 250; i++)); do
-  ! has_above_state "$again_wid" && [ "$(setting_value AlwaysOnTop)" = 0 ] && break
+  ! e2e_has_above_state "$again_wid" && [ "$(e2e_setting_value AlwaysOnTop)" = 0 ] && break
   sleep 0.02
 done
-has_above_state "$again_wid" && fail "the stay-on-top command left the window above others"
-[ "$(setting_value AlwaysOnTop)" = 0 ] || fail "turning stay-on-top off stored AlwaysOnTop=$(setting_value AlwaysOnTop)"
+e2e_has_above_state "$again_wid" && fail "the stay-on-top command left the window above others"
+[ "$(e2e_setting_value AlwaysOnTop)" = 0 ] || fail "turning stay-on-top off stored AlwaysOnTop=$(e2e_setting_value AlwaysOnTop)"
 [ "$(xv_frame_origin "$again_wid")" = "$snapped_origin" ] || fail "turning stay-on-top off moved the window"
 pass "stay-on-top turned off: no _NET_WM_STATE_ABOVE, stored 0, window in place"
-quit "$again" "$again_wid"
-[ "$(setting_value Left)" = 0 ] && [ "$(setting_value Top)" = "$stored_top" ] ||
-  fail "after a restart and quit Left=$(setting_value Left) Top=$(setting_value Top), expected 0 and $stored_top"
+e2e_quit "$again" "$again_wid"
+[ "$(e2e_setting_value Left)" = 0 ] && [ "$(e2e_setting_value Top)" = "$stored_top" ] ||
+  fail "after a restart and quit Left=$(e2e_setting_value Left) Top=$(e2e_setting_value Top), expected 0 and $stored_top"
 pass "after a restart the window came back at ($snapped_origin) and stored the same place"
 
 echo "e2e_main: all checks passed"

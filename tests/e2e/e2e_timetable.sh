@@ -10,29 +10,14 @@ set -uo pipefail
 # shellcheck source=e2e-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 
-xv_spawn clock_pid "$program"
-main_wid=$(xv_find_window "$clock_pid" "$XV_TICK_TITLE" 30000) || fail "no window titled Horaweld(n/40) within 30 s"
+e2e_start clock_pid main_wid
 pass "main window up: '$(xv_window_title "$main_wid")'"
 
 TIMETABLE_TITLE=' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
 
-visible_windows() { xdotool search --all --onlyvisible --pid "$clock_pid" --name "${1:-.*}" 2>/dev/null; }
-count_windows() { visible_windows "${1:-.*}" | wc -l; }
-
-# menu_command KEY: right click on the window's background, wait for the menu,
-# press the item's access key.
-menu_command() {
-  local before i
-  before=$(count_windows)
-  xdotool mousemove --window "$main_wid" 2 2 click 3 || fail "xdotool could not click the window"
-  for ((i = 0; i < 250; i++)); do
-    [ "$(count_windows)" -gt "$before" ] && break
-    kill -0 "$clock_pid" 2>/dev/null || fail "the program ended while opening its popup menu"
-    sleep 0.02
-  done
-  [ "$i" -lt 250 ] || fail "a right click opened no popup menu within 5 s"
-  xdotool key "$1" || fail "xdotool could not press $1"
-}
+visible_windows() { e2e_windows "$clock_pid" "${1:-.*}"; }
+count_windows() { e2e_count_windows "$clock_pid" "${1:-.*}"; }
+menu_command() { e2e_menu_command "$clock_pid" "$main_wid" "$1"; }
 
 # Seconds since midnight of an hh:mm:ss text, and of the real clock.
 seconds_of() { local h m s; IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 10#$m * 60 + 10#$s)); }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <optional>
 #include <random>
@@ -60,6 +61,13 @@ QByteArray ini(const char* text) {
     QByteArray bytes(text);
     bytes.replace("⏎", "\r\n");
     return bytes;
+}
+
+// The same text in UTF-16 with its byte-order mark.
+QByteArray utf16(const char* text, QStringConverter::Encoding order = QStringConverter::Utf16LE) {
+    QStringEncoder encoder(order);
+    const QByteArray bom = order == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    return bom + QByteArray(encoder.encode(QString::fromUtf8(ini(text))));
 }
 
 QStringList folderEntries(const QString& folder) {
@@ -328,6 +336,14 @@ const std::vector<Row>& rows() {
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
         {"bom_only_file_gets_section_after_mark", QByteArray(UTF8_BOM), set("s", "k", "表"), "true",
          ini(UTF8_BOM "[s]⏎k=表⏎")},
+        {"utf16_file_read", utf16("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
+        {"utf16_file_section_lines", utf16("[MoonGate]⏎1=ソ⏎2=表⏎"), getSection("MoonGate"), "1=ソ|2=表||", {}},
+        {"utf16_file_written_as_utf16", utf16("[s]⏎k=ティル⏎; note⏎"), set("s", "k2", "ソé"), "true",
+         utf16("[s]⏎k=ティル⏎k2=ソé⏎; note⏎")},
+        {"utf16_big_endian_file_written_as_such", utf16("[s]⏎k=1⏎", QStringConverter::Utf16BE), set("t", "k", "表"),
+         "true", utf16("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
+        {"utf16_file_with_odd_byte_read", utf16("[s]⏎k=1⏎") + "x", getString("s", "k"), "1", {}},
+        {"utf16_file_with_odd_byte_not_written", utf16("[s]⏎k=1⏎") + "x", set("s", "k", "2"), "false", {}},
         {"nul_byte_ends_a_value", QByteArray("[s]\r\nk=a\0b\r\n", 12), getString("s", "k"), "a", {}},
         {"nul_byte_ends_a_section_line",
          QByteArray("[s]\r\nk=a\0b\r\n\0x\r\nz=1\r\n", 21),
@@ -549,8 +565,8 @@ TEST_F(ProfileRobustness, EmptyFileNameWriteFails) {
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, QString()), 1u);
 }
 
-TEST_F(ProfileRobustness, ReadOnlyFileWriteFailsForOrdinaryUsers) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files; the impossible paths above cover root";
+// Also when the program runs as root, whom permissions do not stop.
+TEST_F(ProfileRobustness, ReadOnlyFileWriteFails) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
