@@ -33,3 +33,15 @@ bench:
 
 clean:
 	rm -rf build
+
+# A soak of the optimised program: the timetable and the weekday popup opened and closed for SOAK_SECONDS (600).
+.PHONY: soak
+soak: build
+	@bench/soak.sh $(RELEASE_DIR)/horaweld
+
+# The optimised program as a folder of the user's own, with a launcher; see README.md.
+.PHONY: install
+PREFIX ?= $(HOME)/.local/opt/horaweld
+install: build
+	@scripts/setup-debian.sh install
+	@scripts/install.sh $(RELEASE_DIR)/horaweld "$(PREFIX)"
