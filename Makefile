@@ -15,7 +15,7 @@ run: build
 	@scripts/run.sh $(RELEASE_DIR)/horaweld
 
 screenshot: build
-	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld build/horaweld.png
+	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld docs/strip.png docs/timetable.png
 
 build-test:
 	@scripts/setup-debian.sh test
