@@ -78,7 +78,7 @@ close_by_box() {
 }
 
 # close_by_key WID: the window manager's close key, which asks the window to close (WM_DELETE_WINDOW).
-close_by_key() { xdotool windowactivate --sync "$1" key alt+F4; }
+close_by_key() { timeout 5 xdotool windowactivate --sync "$1" key alt+F4; }
 
 timetable() { windows "$TIMETABLE_TITLE" | head -n 1; }
 
