@@ -20,7 +20,7 @@ done
 export HOME=$XV_SCRATCH/home
 mkdir -p "$HOME"
 export XDG_DATA_HOME="$XV_SCRATCH/data home"
-prefix="$XV_SCRATCH/it's a \"clock\" \$HOME back\\slash (copy)"
+prefix="$XV_SCRATCH/時計 it's a \"clock\" \$HOME back\\slash (copy)"
 launcher=$XDG_DATA_HOME/applications/horaweld.desktop
 
 # --- the first installation --------------------------------------------------------------
