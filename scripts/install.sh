@@ -5,7 +5,7 @@
 #   there yet: a re-install keeps the user's file byte for byte) and the icon horaweld.png; the launcher
 #   horaweld.desktop goes to ${XDG_DATA_HOME:-$HOME/.local/share}/applications.
 # The program keeps its settings beside itself, so PREFIX must be a folder of the user's own: one that the user
-# owns and can write, and that no other user can write. Anything else is refused before a file is touched.
+# owns and can write, and that no other user can write. Anything else is refused before anything is installed.
 set -euo pipefail
 
 die() {
@@ -50,11 +50,11 @@ me=$(id -u)
 own_folder() {
   local dir=$1 probe
   [ -d "$dir" ] || { printf 'install: %s is not a folder\n' "$dir" >&2; return 1; }
-  [ "$(stat -c %u -- "$dir")" = "$me" ] || {
+  [ "$(stat -L -c %u -- "$dir")" = "$me" ] || {
     printf 'install: %s belongs to another user; the program keeps its settings beside itself, so its folder must be your own\n' "$dir" >&2
     return 1
   }
-  case $(stat -c %A -- "$dir") in
+  case $(stat -L -c %A -- "$dir") in
     ????????w?) printf 'install: %s can be written by every user; the program and its settings need a folder of your own\n' "$dir" >&2; return 1 ;;
   esac
   # Writable for real: permission bits say nothing to root, nor of a read-only file system.

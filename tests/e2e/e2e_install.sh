@@ -101,11 +101,13 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   chmod 555 "$refused/others"
 fi
+ln -s others "$refused/link-to-others"
 cases=(
   "$refused/a-file|a file, not a folder"
   "$refused/a-file/inside|a folder that cannot be made"
   "$refused/everyones|a folder every user can write"
   "$refused/others|a folder of another user, or not writable"
+  "$refused/link-to-others|a link to that folder"
   "$refused/line"$'\n'"break|a name with a line break, which a launcher cannot hold"
   "$refused/100%|a name with a %, which some desktops cannot start"
 )
