@@ -15,7 +15,7 @@ run: build
 	@scripts/run.sh $(RELEASE_DIR)/horaweld
 
 screenshot: build
-	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld build/horaweld.png
+	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld docs/strip.png docs/timetable.png
 
 build-test:
 	@scripts/setup-debian.sh test
@@ -35,3 +35,15 @@ bench:
 
 clean:
 	rm -rf build
+
+# A soak of the optimised program: the timetable and the weekday popup opened and closed for SOAK_SECONDS (600).
+.PHONY: soak
+soak: build
+	@bench/soak.sh $(RELEASE_DIR)/horaweld
+
+# The optimised program as a folder of the user's own, with a launcher; see README.md.
+.PHONY: install
+PREFIX ?= $(HOME)/.local/opt/horaweld
+install: build
+	@scripts/setup-debian.sh install
+	@scripts/install.sh $(RELEASE_DIR)/horaweld "$(PREFIX)"

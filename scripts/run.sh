@@ -14,4 +14,11 @@ fi
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname -- "$here")
 echo "No display is set: starting the clock on a virtual X server instead."
-exec "$here/screenshot.sh" "$binary" "$root/build/horaweld-screenshot.png"
+# shellcheck source=xvfb-lib.sh
+source "$here/xvfb-lib.sh"
+command -v import >/dev/null || xv_die "import is not installed (scripts/setup-debian.sh installs imagemagick)"
+binary=$(realpath -- "$binary") || xv_die "no program at $1"
+xv_init
+xv_start_server
+# With the settings file beside the program: the picture shows the user's own clock.
+xv_screenshot "$binary" "$root/build/horaweld-screenshot.png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Horaweld needs, and only those that are missing.
-# Usage: scripts/setup-debian.sh run|test|bench
+# Usage: scripts/setup-debian.sh run|test|bench|install
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
@@ -17,7 +17,13 @@ case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
   test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev) ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  install) wanted=("${build[@]}" "${runtime[@]}") ;;
+  *) echo "usage: $0 run|test|bench|install" >&2; exit 2 ;;
+esac
+# The installation checks its launcher with a validator; its test starts the launcher with GLib's.
+case "$purpose" in
+  install) wanted+=(desktop-file-utils) ;;
+  test) wanted+=(desktop-file-utils libglib2.0-bin) ;;
 esac
 
 missing=()

@@ -19,7 +19,7 @@ frmAbout::frmAbout(QWidget* owner) : picIcon(this), lblTitle(this), lblDescripti
     picIcon.Move(120, 120, 540, 540);
     picIcon.setAutoSize(true);
     // The icon at the size a window icon has.
-    picIcon.setPicture(QIcon(QStringLiteral(":/icons/horaweld.png")).pixmap(32, 32));
+    picIcon.setPicture(platform::ProgramIcon().pixmap(32, 32));
     lblTitle.Move(810, 120, 3225, 480);
     lblTitle.setForeColor(COLOR_WINDOWTEXT);
     lblDescription.Move(840, 660, 2715, 915);

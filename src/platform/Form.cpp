@@ -108,10 +108,19 @@ bool SetWindowPos(QWidget& window, InsertAfter where) {
     return true;
 }
 
+QIcon ProgramIcon() {
+    // One icon for the whole run: the toolkit caches the pictures it makes of an icon under that icon's identity,
+    // so a fresh icon for every window opened would leave one more cached picture behind each time.
+    if (QGuiApplication::windowIcon().isNull()) {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+    }
+    return QGuiApplication::windowIcon();
+}
+
 Form::Form()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+    setWindowIcon(ProgramIcon());
 }
 
 // Until a window manager has framed the window, the frame is taken to be a caption of the style's height and no

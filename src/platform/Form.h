@@ -1,10 +1,14 @@
 #pragma once
 // A top-level window with a fixed single border. Its Left, Top, Width and Height are those of the outer frame
 // (caption and borders included), in twips, as the settings file stores them; the client area is sized to match.
+#include <QIcon>
 #include <QWidget>
 #include <cstdint>
 
 namespace platform {
+
+// The program's icon, the same one for every window and picture.
+QIcon ProgramIcon();
 
 enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
 

@@ -9,6 +9,7 @@
 
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
+#include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"
 #include "support/FileBytes.h"
 #include "support/PaintCounter.h"
@@ -291,6 +292,20 @@ TEST_F(Timetable, ChoosingTheCommandTwiceLeavesOneFreshWindow) {
     QTest::qWait(200);
     EXPECT_EQ(fresh->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));
     EXPECT_TRUE(fresh->tmrPassTimer.Enabled());
+}
+
+// The toolkit caches the pictures of an icon under the icon's identity; a fresh icon for every timetable opened
+// would leave one more picture in that cache each time (the soak saw 16 KB a window).
+TEST_F(Timetable, EveryWindowOpenedSharesTheOneProgramIcon) {
+    const qint64 first = open(entriesP(21), 43200).windowIcon().cacheKey();
+    EXPECT_FALSE(main->windowIcon().isNull());
+    EXPECT_EQ(main->windowIcon().cacheKey(), first);
+    main->mnuPopupMoongateList_Click();
+    ASSERT_NE(main->MoongateList(), nullptr);
+    EXPECT_EQ(main->MoongateList()->windowIcon().cacheKey(), first);
+    main->mnuPopupWeekdayEffect_Click();
+    ASSERT_NE(main->WeekdayPopup(), nullptr);
+    EXPECT_EQ(main->WeekdayPopup()->windowIcon().cacheKey(), first);
 }
 
 }  // namespace
