@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 
+#include "platform/Accessibility.h"
 #include "platform/Screen.h"
 
 #ifdef HORAWELD_X11
@@ -111,6 +112,7 @@ bool SetWindowPos(QWidget& window, InsertAfter where) {
 Form::Form()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
+    InstallAccessibility();
     setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
 }
 
