@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -114,6 +115,16 @@ Form::Form()
                            Qt::WindowCloseButtonHint) {
     InstallAccessibility();
     setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+}
+
+void Form::setCaption(const QString& caption) {
+    const bool renamed = caption != windowTitle();
+    setWindowTitle(caption);
+    // The toolkit tells no screen reader of a new window title; with none listening this costs nothing.
+    if (renamed && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // Until a window manager has framed the window, the frame is taken to be a caption of the style's height and no

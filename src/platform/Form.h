@@ -23,7 +23,8 @@ class Form : public QWidget {
     Form();
 
     QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    // Sets the title; a screen reader hears of a new one.
+    void setCaption(const QString& caption);
 
     float Left() const;
     float Top() const;

@@ -1,0 +1,268 @@
+"""Reads the clock's windows through the accessibility bus, once, as a screen reader would, and checks that what
+it hears is what the windows show: the strip, the moongate timetable, the weekday popup and the version window.
+Then it listens for a moment and checks that the texts that change are announced, each with a new text.
+
+Usage: read_aloud.py <program pid> <Horaweld.ini of the run>
+Runs on the system's python3 with the Debian bindings (python3-gi, gir1.2-atspi-2.0). Exit status 0 when every
+check passed; each failure is printed on a line of its own."""
+
+import datetime
+import re
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+WEEKDAYS = ["Imbolic", "Alban Eiler", "Beltane", "Alban Heruin", "Lughnasadh", "Alban Elved", "Samhain"]
+DIRECTIONS = ["南", "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西",
+              "北", "北北東", "北東", "東北東", "東", "東南東", "南東", "南南東"]
+STRIP_TITLE = re.compile(r"^Horaweld\((\d+)/40\)$")
+TIMETABLE_TITLE = re.compile(r"^ムーンゲートリスト - (\d\d)/(\d\d) (\d\d):(\d\d):(\d\d)$")
+REAL_DATE = re.compile(r"^(\d{4})/(\d\d)/(\d\d)\((\w{3})\) (\d\d):(\d\d):(\d\d)$")
+GAME_TIME = re.compile(r"^(.+) (\d\d):(\d\d) TT$")
+OPENING = re.compile(r"^ (\d\d)/(\d\d) (\d\d):(\d\d)$")
+CLOSING = re.compile(r"^(\d\d):(\d\d)$")
+VERSION = re.compile(r"^Horaweld Ver\d+\.\d\d\.\d\d$")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def destinations(ini_path):
+    """The names of the MoonGate section, in file order, as the program reads them (code page 932)."""
+    names, section = [], None
+    with open(ini_path, "rb") as f:
+        for raw in f.read().decode("cp932").splitlines():
+            line = raw.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1].lower()
+            elif section == "moongate" and "=" in line:
+                names.append(line.split("=", 1)[1].strip())
+    return names
+
+
+def application(pid, timeout):
+    desktop = Atspi.get_desktop(0)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def window_titles(app):
+    return [app.get_child_at_index(i).get_name() for i in range(app.get_child_count())]
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def read_window(window):
+    """What a screen reader reads of a window: (role, name) of each shown control without children, in order."""
+    heard = []
+
+    def walk(node):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is None or not showing(child):
+                continue
+            if child.get_child_count() > 0:
+                walk(child)
+            elif child.get_name():
+                heard.append((child.get_role(), child.get_name(), child))
+
+    walk(window)
+    return heard
+
+
+def check_strip(window, names):
+    title = window.get_name()
+    check(window.get_role() == Atspi.Role.FRAME, f"the strip is a {window.get_role_name()}, not a frame")
+    check(STRIP_TITLE.match(title), f"the strip's title {title!r} is not Horaweld(n/40)")
+    heard = read_window(window)
+    texts = [name for _, name, _ in heard]
+    print("strip:", " | ".join(texts))
+    check(all(role == Atspi.Role.LABEL for role, name, _ in heard if name not in ("↑", "↓")),
+          "a text of the strip is not read as a label")
+    if not check(len(texts) == 10, f"the strip reads {len(texts)} texts, expected 10: {texts}"):
+        return None
+    real_caption, real, game_caption, game, up, down, direction_caption, direction, state, gate = texts
+    check(real_caption == "リアル日時" and game_caption == "テサリ時刻" and direction_caption == "影の向き",
+          f"the strip's captions read {real_caption!r}, {game_caption!r}, {direction_caption!r}")
+    match = REAL_DATE.match(real)
+    if check(match, f"the real date reads {real!r}"):
+        shown = datetime.datetime(*[int(match.group(i)) for i in (1, 2, 3, 5, 6, 7)])
+        late = (datetime.datetime.now() - shown).total_seconds()
+        check(-1 <= late <= 3, f"the real date {real!r} is {late:.1f} s away from the real clock")
+        check(match.group(4) == shown.strftime("%a"), f"the real date {real!r} names the wrong weekday")
+    match = GAME_TIME.match(game)
+    weekday = match.group(1) if match else None
+    check(match and weekday in WEEKDAYS and int(match.group(2)) < 24 and int(match.group(3)) < 60,
+          f"the game time reads {game!r}")
+    check((up, down) == ("↑", "↓"), f"the offset arrows read {up!r} {down!r}")
+    check(direction in DIRECTIONS, f"the shadow direction reads {direction!r}")
+    check(state in ("開門中", "次は..."), f"the moongate state reads {state!r}")
+    check(gate in names, f"the moongate destination reads {gate!r}, not a name of the settings file")
+    return weekday
+
+
+def minutes(hours, mins):
+    return int(hours) * 60 + int(mins)
+
+
+def check_timetable(window, names):
+    title = window.get_name()
+    check(window.get_role() == Atspi.Role.FRAME, f"the timetable is a {window.get_role_name()}, not a frame")
+    check(TIMETABLE_TITLE.match(title), f"the timetable's title {title!r} is not ムーンゲートリスト - mm/dd hh:nn:ss")
+    texts = [name for _, name, _ in read_window(window)]
+    if not check(len(texts) == 160, f"the timetable reads {len(texts)} texts, expected 40 rows of 4"):
+        print("timetable:", texts)
+        return
+    rows = [texts[i:i + 4] for i in range(0, 160, 4)]
+    print("timetable:", len(rows), "rows, first", " | ".join(rows[0]), "; last", " | ".join(rows[-1]))
+    previous = None
+    for number, (opening, between, closing, gate) in enumerate(rows, start=1):
+        where = f"timetable row {number} ({opening!r} {between!r} {closing!r} {gate!r})"
+        check(between == " ～ ", f"{where}: no ～ between opening and closing")
+        check(gate in names, f"{where}: the destination is not a name of the settings file")
+        opened = OPENING.match(opening)
+        closed = CLOSING.match(closing)
+        if not check(closed, f"{where}: the closing is not hh:nn"):
+            return
+        if number == 1 and opening == " OPENED":
+            previous = None
+        elif check(opened, f"{where}: the opening is not mm/dd hh:nn"):
+            at = minutes(opened.group(3), opened.group(4))
+            if previous is not None:
+                check((at - previous[0]) % 1440 == 36, f"{where}: not 36 minutes after the row above")
+            previous = (at,)
+        if number > 1:
+            above_gate = rows[number - 2][3]
+            if above_gate in names and gate in names:
+                check(names.index(gate) == (names.index(above_gate) + 1) % len(names),
+                      f"{where}: the destination does not follow {above_gate!r} in the rotation")
+            above_closing = CLOSING.match(rows[number - 2][2])
+            check((minutes(*closed.groups()) - minutes(*above_closing.groups())) % 1440 == 36,
+                  f"{where}: the closing is not 36 minutes after the row above")
+
+
+def check_popup(window, weekday):
+    check(window.get_role() == Atspi.Role.FRAME, f"the weekday popup is a {window.get_role_name()}, not a frame")
+    texts = [name for _, name, _ in read_window(window)]
+    print("popup:", " | ".join(t.replace("\n", " / ") for t in texts))
+    if not check(len(texts) == 2, f"the weekday popup reads {texts}, expected the weekday and its effects"):
+        return
+    check(texts[0] == weekday, f"the popup names {texts[0]!r}, the strip {weekday!r}")
+    lines = texts[1].split("\n")
+    check(3 <= len(lines) <= 4 and all(line.startswith("・") and len(line) > 1 for line in lines),
+          f"the popup's effects read {lines}")
+
+
+def check_version(window):
+    check(window.get_role() == Atspi.Role.DIALOG, f"the version window is a {window.get_role_name()}, not a dialog")
+    heard = read_window(window)
+    texts = [name for _, name, _ in heard]
+    print("version:", " | ".join(t.replace("\n", " / ") for t in texts))
+    if not check(len(texts) == 3, f"the version window reads {texts}, expected title, credits and OK"):
+        return
+    check(VERSION.match(texts[0]), f"the version window's title reads {texts[0]!r}")
+    check(len(texts[1].split("\n")) == 4, f"the credits read {texts[1]!r}, expected four lines")
+    check(heard[2][0] == Atspi.Role.PUSH_BUTTON and texts[2] == "OK", f"the last control reads {heard[2][:2]}")
+
+
+def listen_for_renames(app, strip, seconds):
+    """The new names the program announces within the given time, per object. A name that did not change is not
+    news: every announcement must bring a text that differs from the one before it."""
+    known = {}
+    for _, name, node in read_window(strip):
+        known[node] = name
+    heard = []
+
+    def on_rename(event):
+        source = event.source
+        try:
+            if source.get_application() != app:
+                return
+        except GLib.Error:
+            return
+        heard.append((source, source.get_name()))
+
+    listener = Atspi.EventListener.new(on_rename)
+    listener.register("object:property-change:accessible-name")
+    loop = GLib.MainLoop()
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    listener.deregister("object:property-change:accessible-name")
+
+    real_times = titles = 0
+    for source, name in heard:
+        before = known.get(source)
+        check(name != before, f"an announcement repeated the unchanged text {name!r}")
+        known[source] = name
+        real_times += bool(REAL_DATE.match(name or ""))
+        titles += bool(TIMETABLE_TITLE.match(name or ""))
+    print(f"heard {len(heard)} announcements in {seconds} s:", " | ".join(name for _, name in heard))
+    # Both show the seconds: one new text a second.
+    check(real_times >= int(seconds) - 1, f"only {real_times} new real times announced in {seconds} s")
+    check(titles >= int(seconds) - 1, f"only {titles} new timetable titles announced in {seconds} s")
+
+
+def main():
+    pid, ini = int(sys.argv[1]), sys.argv[2]
+    names = destinations(ini)
+    check(len(names) == 21, f"the settings file holds {len(names)} destinations, expected 21")
+    app = application(pid, 10)
+    if app is None:
+        print(f"FAIL: no application of pid {pid} on the accessibility bus within 10 s")
+        return 1
+
+    # The four windows are up once the bus lists them; then each is read once.
+    wanted = ("strip", "timetable", "popup", "version")
+    deadline = time.monotonic() + 10
+    windows = {}
+    while time.monotonic() < deadline and len(windows) < len(wanted):
+        windows = {}
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            title = window.get_name() or ""
+            if not showing(window):
+                continue
+            if STRIP_TITLE.match(title):
+                windows["strip"] = window
+            elif TIMETABLE_TITLE.match(title):
+                windows["timetable"] = window
+            elif title == "曜日効果":
+                windows["popup"] = window
+            elif title == "Version info. of Horaweld":
+                windows["version"] = window
+        time.sleep(0.05)
+    missing = [w for w in wanted if w not in windows]
+    if missing:
+        print(f"FAIL: the bus lists no {', '.join(missing)} window; it lists {window_titles(app)}")
+        return 1
+
+    weekday = check_strip(windows["strip"], names)
+    check_timetable(windows["timetable"], names)
+    check_popup(windows["popup"], weekday)
+    check_version(windows["version"])
+    listen_for_renames(app, windows["strip"], 2.5)
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
