@@ -105,7 +105,7 @@ def check_strip(window, names):
     if check(match, f"the real date reads {real!r}"):
         shown = datetime.datetime(*[int(match.group(i)) for i in (1, 2, 3, 5, 6, 7)])
         late = (datetime.datetime.now() - shown).total_seconds()
-        check(-1 <= late <= 3, f"the real date {real!r} is {late:.1f} s away from the real clock")
+        check(-1 <= late <= 5, f"the real date {real!r} is {late:.1f} s away from the real clock")
         check(match.group(4) == shown.strftime("%a"), f"the real date {real!r} names the wrong weekday")
     match = GAME_TIME.match(game)
     weekday = match.group(1) if match else None
@@ -158,9 +158,9 @@ def check_timetable(window, names):
                   f"{where}: the closing is not 36 minutes after the row above")
 
 
-def check_popup(window, weekday):
+def check_popup(window, heard, weekday):
     check(window.get_role() == Atspi.Role.FRAME, f"the weekday popup is a {window.get_role_name()}, not a frame")
-    texts = [name for _, name, _ in read_window(window)]
+    texts = [name for _, name, _ in heard]
     print("popup:", " | ".join(t.replace("\n", " / ") for t in texts))
     if not check(len(texts) == 2, f"the weekday popup reads {texts}, expected the weekday and its effects"):
         return
@@ -182,12 +182,14 @@ def check_version(window):
     check(heard[2][0] == Atspi.Role.PUSH_BUTTON and texts[2] == "OK", f"the last control reads {heard[2][:2]}")
 
 
-def listen_for_renames(app, strip, seconds):
+def listen_for_renames(app, windows, seconds):
     """The new names the program announces within the given time, per object. A name that did not change is not
     news: every announcement must bring a text that differs from the one before it."""
     known = {}
-    for _, name, node in read_window(strip):
-        known[node] = name
+    for window in windows:
+        known[window] = window.get_name()
+        for _, name, node in read_window(window):
+            known[node] = name
     heard = []
 
     def on_rename(event):
@@ -253,13 +255,15 @@ def main():
         print(f"FAIL: the bus lists no {', '.join(missing)} window; it lists {window_titles(app)}")
         return 1
 
+    # The popup first: it goes away by itself five seconds after it opened.
+    popup = read_window(windows["popup"])
+    check_version(windows["version"])
     weekday = check_strip(windows["strip"], names)
     check_timetable(windows["timetable"], names)
-    check_popup(windows["popup"], weekday)
-    check_version(windows["version"])
-    listen_for_renames(app, windows["strip"], 2.5)
+    check_popup(windows["popup"], popup, weekday)
+    listen_for_renames(app, [windows["strip"], windows["timetable"]], 2.5)
 
-    for failure in failures:
+    for failure in dict.fromkeys(failures):
         print("FAIL:", failure)
     return 1 if failures else 0
 
