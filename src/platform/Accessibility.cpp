@@ -22,13 +22,20 @@ class LabelAccessible : public QAccessibleWidget {
 
 // Our windows are plain widgets, which the toolkit would present as anonymous panes; a screen reader announces a
 // window or a dialog by its title.
-QAccessible::Role formRole(const Form& form) {
-    return form.windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
-}
+class FormAccessible : public QAccessibleWidget {
+  public:
+    explicit FormAccessible(Form* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    QAccessible::Role role() const override {
+        const auto* form = static_cast<const Form*>(widget());
+        if (form->windowType() == Qt::Dialog) return QAccessible::Dialog;
+        return form->screenReaderRole() == ScreenReaderRole::Notification ? QAccessible::Notification
+                                                                          : QAccessible::Window;
+    }
+};
 
 QAccessibleInterface* describe(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<Label*>(object)) return new LabelAccessible(label);
-    if (auto* form = dynamic_cast<Form*>(object)) return new QAccessibleWidget(form, formRole(*form));
+    if (auto* form = dynamic_cast<Form*>(object)) return new FormAccessible(form);
     if (auto* picture = dynamic_cast<PictureBox*>(object)) return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }

@@ -102,9 +102,22 @@ menu_command() {
 
 menu_command m
 xv_find_window "$clock_pid" '^ムーンゲートリスト - ' 10000 >/dev/null || fail "no timetable within 10 s of the access key m"
-# The version window is modal, so the popup comes first; the reader has the rest of its five seconds.
+# The version window is modal, so the popup comes first; the reader has the rest of its five seconds. A screen
+# reader waiting for notifications hears the popup as it shows itself.
+ready=$XV_SCRATCH/listening
+"$python" "$e2e_dir/read_aloud.py" --notification "$clock_pid" "$ready" 10 &
+listener_pid=$!
+XV_PIDS+=("$listener_pid")
+for ((i = 0; i < 200; i++)); do
+  [ -s "$ready" ] && break
+  kill -0 "$listener_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$ready" ] || fail "the notification listener did not start within 10 s"
 menu_command w
+wait "$listener_pid" || fail "the screen reader was not told of the weekday popup as it appeared"
 xv_find_window "$clock_pid" '^曜日効果$' 5000 >/dev/null || fail "no weekday popup within 5 s of the access key w"
+pass "the weekday popup showed itself as a notification"
 menu_command v
 xv_find_window "$clock_pid" '^Version info\. of Horaweld$' 5000 >/dev/null ||
   fail "no version window within 5 s of the access key v"

@@ -2,7 +2,11 @@
 it hears is what the windows show: the strip, the moongate timetable, the weekday popup and the version window.
 Then it listens for a moment and checks that the texts that change are announced, each with a new text.
 
+With --notification it instead waits, for at most the given seconds, for a notification of the program to show
+itself, as a screen reader waits to read one out; it writes the ready file once it listens.
+
 Usage: read_aloud.py <program pid> <Horaweld.ini of the run>
+       read_aloud.py --notification <program pid> <ready file> <seconds>
 Runs on the system's python3 with the Debian bindings (python3-gi, gir1.2-atspi-2.0). Exit status 0 when every
 check passed; each failure is printed on a line of its own."""
 
@@ -159,7 +163,8 @@ def check_timetable(window, names):
 
 
 def check_popup(window, heard, weekday):
-    check(window.get_role() == Atspi.Role.FRAME, f"the weekday popup is a {window.get_role_name()}, not a frame")
+    check(window.get_role() == Atspi.Role.NOTIFICATION,
+          f"the weekday popup is a {window.get_role_name()}, not a notification")
     texts = [name for _, name, _ in heard]
     print("popup:", " | ".join(t.replace("\n", " / ") for t in texts))
     if not check(len(texts) == 2, f"the weekday popup reads {texts}, expected the weekday and its effects"):
@@ -221,7 +226,47 @@ def listen_for_renames(app, windows, seconds):
     check(titles >= int(seconds) - 1, f"only {titles} new timetable titles announced in {seconds} s")
 
 
+def await_notification(pid, ready_file, seconds):
+    """Listens as a screen reader does for windows and controls that show themselves, and reports the first
+    notification of the program that does, with what it reads of it."""
+    heard = []
+    loop = GLib.MainLoop()
+
+    def on_showing(event):
+        source = event.source
+        try:
+            if event.detail1 != 1 or source.get_role() != Atspi.Role.NOTIFICATION:
+                return
+            if source.get_process_id() != pid:
+                return
+            heard.append((source.get_name(), [name for _, name, _ in read_window(source)]))
+        except GLib.Error:
+            return
+        loop.quit()
+
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
+    with open(ready_file, "w") as ready:
+        ready.write("listening\n")
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    listener.deregister("object:state-changed:showing")
+    if not heard:
+        print(f"FAIL: no notification of pid {pid} showed itself within {seconds} s")
+        return 1
+    title, texts = heard[0]
+    print(f"notification {title!r} showed itself:", " | ".join(t.replace("\n", " / ") for t in texts))
+    check(title == "曜日効果", f"the notification is titled {title!r}")
+    check(len(texts) == 2 and texts[0] in WEEKDAYS and texts[1].startswith("・"),
+          f"the notification reads {texts}, expected a weekday and its effects")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
 def main():
+    if sys.argv[1] == "--notification":
+        return await_notification(int(sys.argv[2]), sys.argv[3], float(sys.argv[4]))
     pid, ini = int(sys.argv[1]), sys.argv[2]
     names = destinations(ini)
     check(len(names) == 21, f"the settings file holds {len(names)} destinations, expected 21")

@@ -122,7 +122,7 @@ TEST_F(ScreenReader, ReadsThePopupAndTheVersionWindow) {
     w.mnuPopupWeekdayEffect_Click();
     ASSERT_NE(w.WeekdayPopup(), nullptr);
     expectRead(
-        *w.WeekdayPopup(), QAccessible::Window, QStringLiteral("曜日効果"),
+        *w.WeekdayPopup(), QAccessible::Notification, QStringLiteral("曜日効果"),
         {QStringLiteral("Lughnasadh"), weekdayEffectLines(QStringLiteral("Lughnasadh")).join(QLatin1Char('\n'))});
 
     frmAbout about(&w);
