@@ -118,7 +118,12 @@ def check_strip(window, names):
     check((up, down) == ("↑", "↓"), f"the offset arrows read {up!r} {down!r}")
     check(direction in DIRECTIONS, f"the shadow direction reads {direction!r}")
     check(state in ("開門中", "次は..."), f"the moongate state reads {state!r}")
-    check(gate in names, f"the moongate destination reads {gate!r}, not a name of the settings file")
+    if check(gate in names, f"the moongate destination reads {gate!r}, not a name of the settings file"):
+        # The tooltips reach a screen reader as the descriptions of the state and the destination.
+        at = names.index(gate)
+        tip = f"[{gate}] - {names[(at + 1) % len(names)]} - {names[(at + 2) % len(names)]}"
+        for _, name, node in heard[-2:]:
+            check(node.get_description() == tip, f"{name!r} is described as {node.get_description()!r}, not {tip!r}")
     return weekday
 
 
