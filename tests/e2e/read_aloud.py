@@ -1,6 +1,6 @@
 """Reads the clock's windows through the accessibility bus, once, as a screen reader would, and checks that what
 it hears is what the windows show: the strip, the moongate timetable, the weekday popup and the version window.
-Then it listens for a moment and checks that the texts that change are announced, each with a new text.
+Then it listens for a moment and checks that the texts that change are announced, and only when they change.
 
 With --notification it instead waits, for at most the given seconds, for a notification of the program to show
 itself, as a screen reader waits to read one out; it writes the ready file once it listens.
@@ -192,14 +192,11 @@ def check_version(window):
     check(heard[2][0] == Atspi.Role.PUSH_BUTTON and texts[2] == "OK", f"the last control reads {heard[2][:2]}")
 
 
-def listen_for_renames(app, windows, seconds):
-    """The new names the program announces within the given time, per object. A name that did not change is not
-    news: every announcement must bring a text that differs from the one before it."""
-    known = {}
-    for window in windows:
-        known[window] = window.get_name()
-        for _, name, node in read_window(window):
-            known[node] = name
+def listen_for_renames(app, seconds):
+    """Listens for the program's announcements of new names for the given time. Each object may be announced only
+    as often as its text can change: once a second for the texts with seconds, once a game minute (1.5 s) for the
+    game time, and at most twice for any other text. An object announced more often is told of texts that did not
+    change. (The new text itself is read back from the object, which may have moved on again by then.)"""
     heard = []
 
     def on_rename(event):
@@ -209,7 +206,7 @@ def listen_for_renames(app, windows, seconds):
                 return
         except GLib.Error:
             return
-        heard.append((source, source.get_name()))
+        heard.append((source, source.get_name() or ""))
 
     listener = Atspi.EventListener.new(on_rename)
     listener.register("object:property-change:accessible-name")
@@ -217,16 +214,24 @@ def listen_for_renames(app, windows, seconds):
     GLib.timeout_add(int(seconds * 1000), loop.quit)
     loop.run()
     listener.deregister("object:property-change:accessible-name")
-
-    real_times = titles = 0
-    for source, name in heard:
-        before = known.get(source)
-        check(name != before, f"an announcement repeated the unchanged text {name!r}")
-        known[source] = name
-        real_times += bool(REAL_DATE.match(name or ""))
-        titles += bool(TIMETABLE_TITLE.match(name or ""))
     print(f"heard {len(heard)} announcements in {seconds} s:", " | ".join(name for _, name in heard))
+
+    counts, last = {}, {}
+    for source, name in heard:
+        counts[source] = counts.get(source, 0) + 1
+        last[source] = name
+    for source, count in counts.items():
+        name = last[source]
+        if REAL_DATE.match(name) or TIMETABLE_TITLE.match(name):
+            allowed = int(seconds) + 2
+        elif GAME_TIME.match(name):
+            allowed = int(seconds / 1.5) + 2
+        else:
+            allowed = 2
+        check(count <= allowed, f"{name!r} was announced {count} times in {seconds} s, it can change {allowed}")
     # Both show the seconds: one new text a second.
+    real_times = sum(1 for _, name in heard if REAL_DATE.match(name))
+    titles = sum(1 for _, name in heard if TIMETABLE_TITLE.match(name))
     check(real_times >= int(seconds) - 1, f"only {real_times} new real times announced in {seconds} s")
     check(titles >= int(seconds) - 1, f"only {titles} new timetable titles announced in {seconds} s")
 
@@ -311,7 +316,7 @@ def main():
     weekday = check_strip(windows["strip"], names)
     check_timetable(windows["timetable"], names)
     check_popup(windows["popup"], popup, weekday)
-    listen_for_renames(app, [windows["strip"], windows["timetable"]], 2.5)
+    listen_for_renames(app, 2.5)
 
     for failure in dict.fromkeys(failures):
         print("FAIL:", failure)
