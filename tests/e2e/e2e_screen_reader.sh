@@ -2,7 +2,8 @@
 # End-to-end check that every window's texts reach a screen reader: on a private virtual X server, a private
 # D-Bus session bus and accessibility bus, with the screen-reader switch on as a screen reader sets it, the clock
 # opens the timetable, the weekday popup and the version window through its popup menu's access keys, and
-# read_aloud.py reads all four through the accessibility bus once and checks the texts against what they show.
+# read_aloud.py reads all four through the accessibility bus once and checks the texts against what they show,
+# then listens to what the program announces across the next game midnight.
 # Usage: e2e_screen_reader.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
@@ -81,6 +82,15 @@ session_call org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Get stri
 pass "session bus, accessibility bus at $a11y_address, screen reader switched on"
 
 # --- the clock and its three other windows ----------------------------------------------
+# An offset that ends the game day about 12 s after the start, while the screen reader listens: the day number
+# moves on half a second before game midnight, and nothing but the clock's own texts may change with it.
+adjust=$("$python" -c '
+import datetime, math
+now = datetime.datetime.now()
+flip = now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6 + 12
+print("%.2f" % (math.ceil(flip / 2160) * 2160 - 0.5 - flip))') || fail "could not work out the clock offset"
+sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
+grep -q "^Adjust=$adjust"$'\r'"\$" "$ini" || fail "could not set the clock offset $adjust in $ini"
 xv_spawn clock_pid "$program"
 main_wid=$(xv_find_window "$clock_pid" "$XV_TICK_TITLE" 30000) || fail "no window titled Horaweld(n/40) within 30 s"
 pass "main window up: '$(xv_window_title "$main_wid")'"

@@ -1,6 +1,6 @@
 """Reads the clock's windows through the accessibility bus, once, as a screen reader would, and checks that what
 it hears is what the windows show: the strip, the moongate timetable, the weekday popup and the version window.
-Then it listens for a moment and checks that the texts that change are announced, and only when they change.
+Then it listens across the next game midnight and checks that the texts that change are announced, and only they.
 
 With --notification it instead waits, for at most the given seconds, for a notification of the program to show
 itself, as a screen reader waits to read one out; it writes the ready file once it listens.
@@ -192,12 +192,17 @@ def check_version(window):
     check(heard[2][0] == Atspi.Role.PUSH_BUTTON and texts[2] == "OK", f"the last control reads {heard[2][:2]}")
 
 
-def listen_for_renames(app, seconds):
-    """Listens for the program's announcements of new names for the given time. Each object may be announced only
-    as often as its text can change: once a second for the texts with seconds, once a game minute (1.5 s) for the
-    game time, and at most twice for any other text. An object announced more often is told of texts that did not
-    change. (The new text itself is read back from the object, which may have moved on again by then.)"""
+def listen_for_renames(app, longest):
+    """Listens for the program's announcements of new names until the game day has moved on and two seconds more
+    (for at most the given seconds). Each object may be announced only as often as its text can change: once a
+    second for the texts with seconds, once a game minute (1.5 s) for the game time, at most twice for any other.
+    Around game midnight only the clock's own texts change: the moongate's gate stays open across it, so neither the
+    strip's destination nor a timetable row may be announced. (The new text is read back from the object, which
+    may have moved on again by then; so announcements are counted, not compared.)"""
     heard = []
+    loop = GLib.MainLoop()
+    started = time.monotonic()
+    flipped = []
 
     def on_rename(event):
         source = event.source
@@ -206,15 +211,19 @@ def listen_for_renames(app, seconds):
                 return
         except GLib.Error:
             return
-        heard.append((source, source.get_name() or ""))
+        name = source.get_name() or ""
+        heard.append((source, name))
+        if STRIP_TITLE.match(name) and not flipped:
+            flipped.append(time.monotonic())
+            GLib.timeout_add(2000, loop.quit)
 
     listener = Atspi.EventListener.new(on_rename)
     listener.register("object:property-change:accessible-name")
-    loop = GLib.MainLoop()
-    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    GLib.timeout_add(int(longest * 1000), loop.quit)
     loop.run()
     listener.deregister("object:property-change:accessible-name")
-    print(f"heard {len(heard)} announcements in {seconds} s:", " | ".join(name for _, name in heard))
+    seconds = time.monotonic() - started
+    print(f"heard {len(heard)} announcements in {seconds:.1f} s:", " | ".join(name for _, name in heard))
 
     counts, last = {}, {}
     for source, name in heard:
@@ -228,12 +237,21 @@ def listen_for_renames(app, seconds):
             allowed = int(seconds / 1.5) + 2
         else:
             allowed = 2
-        check(count <= allowed, f"{name!r} was announced {count} times in {seconds} s, it can change {allowed}")
+        check(count <= allowed, f"{name!r} was announced {count} times in {seconds:.1f} s, it can change {allowed}")
     # Both show the seconds: one new text a second.
-    real_times = sum(1 for _, name in heard if REAL_DATE.match(name))
+    real_times = [name for _, name in heard if REAL_DATE.match(name)]
     titles = sum(1 for _, name in heard if TIMETABLE_TITLE.match(name))
-    check(real_times >= int(seconds) - 1, f"only {real_times} new real times announced in {seconds} s")
-    check(titles >= int(seconds) - 1, f"only {titles} new timetable titles announced in {seconds} s")
+    check(len(real_times) >= int(seconds) - 1, f"only {len(real_times)} new real times announced in {seconds:.1f} s")
+    check(titles >= int(seconds) - 1, f"only {titles} new timetable titles announced in {seconds:.1f} s")
+
+    if not check(flipped, f"the game day did not move on within {longest} s of listening"):
+        return
+    # At real midnight the timetable's dates move on too; that is news.
+    if len({name[:10] for name in real_times}) > 1:
+        return
+    for _, name in heard:
+        clock_text = any(pattern.match(name) for pattern in (REAL_DATE, GAME_TIME, STRIP_TITLE, TIMETABLE_TITLE))
+        check(clock_text or name in DIRECTIONS, f"{name!r} was announced across game midnight")
 
 
 def await_notification(pid, ready_file, seconds):
@@ -316,7 +334,7 @@ def main():
     weekday = check_strip(windows["strip"], names)
     check_timetable(windows["timetable"], names)
     check_popup(windows["popup"], popup, weekday)
-    listen_for_renames(app, 2.5)
+    listen_for_renames(app, 25)
 
     for failure in dict.fromkeys(failures):
         print("FAIL:", failure)
