@@ -87,7 +87,7 @@ pass "session bus, accessibility bus at $a11y_address, screen reader switched on
 adjust=$("$python" -c '
 import datetime, math
 now = datetime.datetime.now()
-flip = now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6 + 12
+flip = (now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6 + 12) % 86400
 print("%.2f" % (math.ceil(flip / 2160) * 2160 - 0.5 - flip))') || fail "could not work out the clock offset"
 sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
 grep -q "^Adjust=$adjust"$'\r'"\$" "$ini" || fail "could not set the clock offset $adjust in $ini"
