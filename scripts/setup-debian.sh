@@ -12,10 +12,12 @@ build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools lib
 runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
 # A virtual X server with a small window manager, so windows get frames and stay-on-top means something.
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
+# A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.
+screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
-  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev) ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev "${screen_reader[@]}") ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   *) echo "usage: $0 run|test|bench|install" >&2; exit 2 ;;

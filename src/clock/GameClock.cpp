@@ -1,5 +1,6 @@
 #include "clock/GameClock.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -52,6 +53,7 @@ GameClock GameClock::at(float realSeconds, float adjust) {
     clock.secondOfDay = m % kGameSecondsPerDay;
     clock.hour = static_cast<int16_t>(clock.secondOfDay / 3600);
     clock.minute = static_cast<int16_t>(clock.secondOfDay % 3600 / 60);
+    clock.timeDay = static_cast<int16_t>(std::min(m / kGameSecondsPerDay + 1, 40));
     return clock;
 }
 

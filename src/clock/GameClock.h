@@ -10,6 +10,8 @@ struct GameClock {
     int32_t secondOfDay;  // 0..86399
     int16_t hour;         // 0..23
     int16_t minute;       // 0..59
+    // The game day the game time lies in, 1..40. The day number can run up to half a second ahead of it.
+    int16_t timeDay;
 
     static GameClock at(float realSeconds, float adjust);
 };

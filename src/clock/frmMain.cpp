@@ -238,9 +238,11 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblTessary, gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute));
     }
 
-    // The moongate: its rotation counts real days from the computer's date, without the offset.
+    // The moongate: its rotation counts real days from the computer's date, without the offset. It takes the game
+    // day its hour lies in: in the half second in which the title's day number has already moved on, game 23:xx is
+    // still the evening of the day that is ending, whose gate stays open.
     const int32_t gate =
-        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.day, game.hour) - 1;
+        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.timeDay, game.hour) - 1;
     if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
     // The label is given the selected name on every tick; one that already shows it does no work.
     lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());

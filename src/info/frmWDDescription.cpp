@@ -26,6 +26,8 @@ frmWDDescription::frmWDDescription(QWidget* owner, const platform::ClockSource& 
     // No border, no caption, not in the taskbar.
     setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("frmWDDescription"));
+    // It comes up unasked and is gone in five seconds: screen readers read it out as it appears.
+    setScreenReaderRole(platform::ScreenReaderRole::Notification);
     lblWeekDay.Move(60, 60, 4575, 375);
     lblWeekDay.setCentred(true);
     lblWeekDay.setTransparent(true);

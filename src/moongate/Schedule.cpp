@@ -71,15 +71,20 @@ int32_t daysSinceMoongateReference(int32_t year, int16_t month, int16_t day) {
 
 FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeconds, float adjust) {
     const GameClock clock = GameClock::at(realSeconds, adjust);
-    const int16_t day = tessaryDay >= 1 && tessaryDay <= kTimetableRows ? tessaryDay : clock.day;
+    int16_t day = tessaryDay >= 1 && tessaryDay <= kTimetableRows ? tessaryDay : clock.day;
+
+    // The clock value is already brought into the real day, so a negative adjusted time falls at the end of the
+    // previous day, in step with the day number the main window shows for it.
+    const int32_t q = toInteger<int32_t>(static_cast<double>(clock.clockValue) * 100.0);
+    const int32_t r = q % kHundredthsPerGameDay;
+    // The day number moves on up to half a second before the game day ends; in that half second the moment is
+    // still the evening of the ending day, whose gate is open, and the rows stay as they are.
+    const auto positionDay = static_cast<int16_t>(q / kHundredthsPerGameDay + 1);
+    if (day == clock.day && positionDay == day - 1) day = positionDay;
 
     const int16_t s = kDayOffsets[static_cast<size_t>(floorMod(d, kTimetableDestinations))];
     auto n = static_cast<int16_t>((s + day - 1) % kTimetableDestinations);
     if (n == 0) n = kTimetableDestinations;
-
-    // The clock value is already brought into the real day, so a negative adjusted time falls at the end of the
-    // previous day, in step with the day number the main window shows for it.
-    const int32_t r = toInteger<int32_t>(static_cast<double>(clock.clockValue) * 100.0) % kHundredthsPerGameDay;
 
     const int64_t midnight = int64_t{scheduleDay(today, realSeconds, adjust)} * kSecondsPerDay;
     FirstGate gate{};

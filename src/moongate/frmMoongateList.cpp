@@ -48,8 +48,11 @@ frmMoongateList::frmMoongateList(frmMain& owner, const platform::ClockSource& cl
         {lblClose, 1380, 60, 975, 195, false},
         {lblMoongate, 2940, 60, 1635, 195, false},
     };
-    for (const Template& design : templates) {
-        for (auto& element : design.array) {
+    // Made row by row: a screen reader reads a window's controls in the order they were made, and so reads each
+    // row's opening, closing and destination together.
+    for (size_t i = 0; i < kElements; ++i) {
+        for (const Template& design : templates) {
+            auto& element = design.array[i];
             element = std::make_unique<platform::Label>(this);
             element->Move(design.left, design.top, design.width, design.height);
             element->setCentred(design.centred);

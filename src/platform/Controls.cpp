@@ -1,7 +1,6 @@
 #include "platform/Controls.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <cmath>
 
 #include "common/modCommon.h"
+#include "platform/Accessibility.h"
 
 namespace platform {
 
@@ -33,40 +33,23 @@ QColor ResolveColour(int32_t colour) {
 
 namespace {
 
-// Screen readers see a label as static text whose name is its caption.
-class LabelAccessible : public QAccessibleWidget {
-  public:
-    explicit LabelAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return static_cast<const Label*>(widget())->Caption();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* labelAccessible(const QString&, QObject* object) {
-    if (auto* label = dynamic_cast<Label*>(object)) return new LabelAccessible(label);
-    return nullptr;
-}
-
 // Room between the border and the text.
 constexpr int kInset = 2;
 
 }  // namespace
 
 Label::Label(QWidget* parent) : Placed<QWidget>(parent), m_backColor(COLOR_WINDOW), m_foreColor(COLOR_WINDOWTEXT) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(labelAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
+    InstallAccessibility();
     applyFont(font());
     applyColours();
 }
 
 void Label::setCaption(const QString& caption) {
+    const bool renamed = caption != m_caption;
     m_caption = caption;
     const TextLine::Span changed = m_line.setText(caption);
-    if (QAccessible::isActive()) {
+    // A screen reader hears of each new caption; with none listening, the clock pays nothing for it.
+    if (renamed && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

@@ -1,10 +1,12 @@
 #include "platform/Form.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 
+#include "platform/Accessibility.h"
 #include "platform/Screen.h"
 
 #ifdef HORAWELD_X11
@@ -120,7 +122,18 @@ QIcon ProgramIcon() {
 Form::Form()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
+    InstallAccessibility();
     setWindowIcon(ProgramIcon());
+}
+
+void Form::setCaption(const QString& caption) {
+    const bool renamed = caption != windowTitle();
+    setWindowTitle(caption);
+    // The toolkit tells no screen reader of a new window title; with none listening this costs nothing.
+    if (renamed && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // Until a window manager has framed the window, the frame is taken to be a caption of the style's height and no

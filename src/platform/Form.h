@@ -12,6 +12,10 @@ QIcon ProgramIcon();
 
 enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
 
+// How screen readers present a window that is not a dialog: as a window, or as a notification, which they read
+// out as it appears (a popup that goes away by itself).
+enum class ScreenReaderRole { Window, Notification };
+
 // Puts a window into or out of the always-on-top layer without moving or resizing it.
 bool SetWindowPos(QWidget& window, InsertAfter where);
 
@@ -27,7 +31,10 @@ class Form : public QWidget {
     Form();
 
     QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    // Sets the title; a screen reader hears of a new one.
+    void setCaption(const QString& caption);
+    ScreenReaderRole screenReaderRole() const { return m_screenReaderRole; }
+    void setScreenReaderRole(ScreenReaderRole role) { m_screenReaderRole = role; }
 
     float Left() const;
     float Top() const;
@@ -54,6 +61,8 @@ class Form : public QWidget {
     int32_t frameExtraWidth() const;
     int32_t frameExtraHeight() const;
     void fixClientSize(int32_t width, int32_t height);
+
+    ScreenReaderRole m_screenReaderRole = ScreenReaderRole::Window;
 };
 
 }  // namespace platform

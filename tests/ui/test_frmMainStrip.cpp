@@ -106,6 +106,29 @@ TEST_F(Strip, MoongateFollowsTheRotationOfTwentyOneNames) {
     EXPECT_FALSE(w.cboMoonGate.isEnabled());
 }
 
+TEST_F(Strip, MoongateKeepsTheEndingDaysGateWhileTheDayNumberRunsAhead) {
+    // The title's day number moves on at 2159.5 s, half a second before game midnight; the gate of day 1 stays.
+    struct Case {
+        double seconds;
+        const char* title;
+    };
+    const Case cases[] = {
+        {2159.4, "Horaweld(1/40)"},  {2159.5, "Horaweld(2/40)"}, {2159.8, "Horaweld(2/40)"},
+        {2159.99, "Horaweld(2/40)"}, {2160.0, "Horaweld(2/40)"}, {2160.5, "Horaweld(2/40)"},
+    };
+    writeFileBytes(iniPath(), moonGateSection(21));
+    frmMain& w = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        at(2005, 7, 21, c.seconds);
+        w.tmrTimer_Timer();
+        EXPECT_EQ(w.Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w.lblMoongate.Caption(), QStringLiteral("P16"));
+        EXPECT_EQ(w.lblMoonGateLabel.Caption(), QStringLiteral("開門中"));
+        EXPECT_EQ(w.lblMoonGateLabel.ToolTipText(), QStringLiteral("[P16] - P17 - P18"));
+    }
+}
+
 TEST_F(Strip, MoongateTicksThatChangeNothingRepaintNothing) {
     writeFileBytes(iniPath(), moonGateSection(21));
     frmMain& w = startShown();

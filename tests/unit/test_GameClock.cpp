@@ -59,6 +59,31 @@ TEST(GameClock, DayHourAndMinuteFollowTheRealSeconds) {
     }
 }
 
+TEST(GameClock, TheGameTimeKeepsItsDayWhileTheDayNumberRunsAhead) {
+    struct Case {
+        const char* what;
+        float realSeconds;
+        int16_t day;
+        int16_t timeDay;
+        int16_t hour;
+    };
+    const Case cases[] = {
+        {"before the early flip", 2159.4F, 1, 1, 23},
+        {"the day number has moved on, the game time not", 2159.5F, 2, 1, 23},
+        {"the last hundredths before game midnight", 2159.98F, 2, 1, 23},
+        {"game midnight", 2159.99F, 2, 2, 0},
+        {"the next game day", 2160.0F, 2, 2, 0},
+        {"the real day's last game day", 86399.4F, 40, 40, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameClock clock = GameClock::at(c.realSeconds, 0.0F);
+        EXPECT_EQ(clock.day, c.day);
+        EXPECT_EQ(clock.timeDay, c.timeDay);
+        EXPECT_EQ(clock.hour, c.hour);
+    }
+}
+
 TEST(GameClock, ClockValueIsTheWrappedSumInHundredths) {
     EXPECT_FLOAT_EQ(GameClock::at(0.0F, 0.0F).clockValue, 0.0F);
     EXPECT_FLOAT_EQ(GameClock::at(12.3F, 1.5F).clockValue, 13.8F);

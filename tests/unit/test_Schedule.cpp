@@ -109,6 +109,23 @@ TEST(Schedule, RowsFollowTheAdjustedMomentAndTheRealDate) {
     }
 }
 
+TEST(Schedule, RowsStayWhileTheDayNumberRunsAheadOfGameMidnight) {
+    // Game day 1 ends at 2160 s; the day number the main window shows is 2 from 2159.5 s on. The gate of day 1 is
+    // open from its 18:00 to day 2's 06:00, so row 1 and all below it stay as they are across game midnight.
+    const QStringList names = namesP(21);
+    const std::vector<RowTexts> before = rowsAt(2005, 7, 21, 2159.4F, 0.0F, names);
+    EXPECT_EQ(before[0].opening, QStringLiteral(" OPENED"));
+    for (const float seconds : {2159.5F, 2159.8F, 2159.99F, 2160.0F, 2160.5F}) {
+        SCOPED_TRACE(seconds);
+        const std::vector<RowTexts> rows = rowsAt(2005, 7, 21, seconds, 0.0F, names);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].opening, before[i].opening) << "row " << i + 1;
+            EXPECT_EQ(rows[i].closing, before[i].closing) << "row " << i + 1;
+            EXPECT_EQ(rows[i].destination, before[i].destination) << "row " << i + 1;
+        }
+    }
+}
+
 TEST(Schedule, MainWindowDayOutsideItsRangeFallsBackToTheMomentsDay) {
     // Before the main window's first tick its day is 0.
     const int32_t today = daySerial(2005, 7, 21);
