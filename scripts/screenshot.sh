@@ -26,17 +26,9 @@ xv_start_server
 # With a window manager, so the strip's picture shows its frame and the title with the game day.
 xv_start_wm
 
-folder=$XV_SCRATCH/app
-xv_isolated_copy "$binary" "$folder"
-cp -- "$fixture" "$folder/Horaweld.ini"
-xv_spawn pid "$folder/$(basename -- "$binary")"
-wid=$(xv_find_window "$pid" "$XV_TICK_TITLE" 10000) ||
-  xv_die "the clock showed no window titled Horaweld(n/40) within 10 s"
-# Give the first tick's repaint a moment to reach the screen.
-sleep 0.3
-mkdir -p "$(dirname -- "$png")"
-import -frame -window "$wid" "$png" || xv_die "screenshot failed"
-echo "Screenshot of the clock window: $png"
+xv_screenshot "$binary" "$png" "$fixture" -frame
+pid=$XV_SHOT_PID
+wid=$XV_SHOT_WID
 [ -n "$timetable_png" ] || exit 0
 
 # The timetable as a user opens it: a right click on the strip, then the menu's access key.

@@ -182,21 +182,20 @@ xv_isolated_copy() {
 # Title of the clock after its first tick: Horaweld(n/40).
 XV_TICK_TITLE='^Horaweld\([0-9]+/40\)$'
 
-# xv_screenshot BINARY PNG: starts the clock on the current display in a
-# private folder, waits for the first tick, saves the window as PNG.
+# xv_screenshot BINARY PNG [INI [IMPORT_OPTION]]: starts the clock on the current display in a private folder,
+# waits for the first tick, saves the window as PNG, and leaves the clock running as XV_SHOT_PID with its window
+# XV_SHOT_WID. The settings file is INI, by default the delivered one beside the built binary, so the picture
+# shows the destination list a user sees; IMPORT_OPTION is e.g. -frame to take the window manager's frame too.
 xv_screenshot() {
-  local binary=$1 png=$2 folder=$XV_SCRATCH/app pid wid ini
+  local binary=$1 png=$2 ini=${3:-$(dirname -- "$1")/Horaweld.ini} option=${4:-} folder=$XV_SCRATCH/app
   xv_isolated_copy "$binary" "$folder"
-  # The delivered settings file sits beside the built binary; use it so the
-  # picture shows the destination list a user sees.
-  ini=$(dirname -- "$binary")/Horaweld.ini
-  [ -f "$ini" ] && cp -- "$ini" "$folder/"
-  xv_spawn pid "$folder/$(basename -- "$binary")"
-  wid=$(xv_find_window "$pid" "$XV_TICK_TITLE" 10000) ||
+  [ -f "$ini" ] && cp -- "$ini" "$folder/Horaweld.ini"
+  xv_spawn XV_SHOT_PID "$folder/$(basename -- "$binary")"
+  XV_SHOT_WID=$(xv_find_window "$XV_SHOT_PID" "$XV_TICK_TITLE" 10000) ||
     xv_die "the clock showed no window titled Horaweld(n/40) within 10 s"
   # Give the first tick's repaint a moment to reach the screen.
   sleep 0.3
   mkdir -p "$(dirname -- "$png")"
-  import -window "$wid" "$png" || xv_die "screenshot failed"
+  import ${option:+"$option"} -window "$XV_SHOT_WID" "$png" || xv_die "screenshot failed"
   echo "Screenshot of the clock window: $png"
 }
