@@ -2,6 +2,7 @@
 // the byte-order mark, bad files and atomic writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -570,6 +571,25 @@ TEST_F(ProfileAtomicWrite, LeavesNoTemporaryFile) {
     ASSERT_TRUE(platform::WritePrivateProfileString("t", std::nullopt, std::nullopt, path));
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
+}
+
+TEST_F(ProfileAtomicWrite, RemovesTemporaryFilesOnlyOfDeadWriters) {
+    writeFileBytes(path, ini("[s]⏎k=1⏎"));
+    const QString dead = dir.filePath(".Horaweld.ini.tmp-4242-7");
+    const QString live = dir.filePath(".Horaweld.ini.tmp-4243-0");
+    writeFileBytes(dead, "half a fil");
+    writeFileBytes(live, "being writ");
+    writeFileBytes(dir.filePath(".Horaweld.ini.tmp-mine"), "x");  // not a name the engine gives
+    writeFileBytes(dir.filePath(".Other.ini.tmp-1-2"), "x");      // another file's
+    // A writer that is still at work holds a lock on its temporary file.
+    QFile liveWriter(live);
+    ASSERT_TRUE(liveWriter.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(liveWriter.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=2⏎"));
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{".Horaweld.ini.tmp-4243-0", ".Horaweld.ini.tmp-mine",
+                                                      ".Other.ini.tmp-1-2", "Horaweld.ini"}));
 }
 
 TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {
