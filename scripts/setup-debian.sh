@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Horaweld needs, and only those that are missing.
-# Usage: scripts/setup-debian.sh run|test|bench
+# Usage: scripts/setup-debian.sh run|test|bench|fuzz
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
@@ -12,12 +12,15 @@ build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools lib
 runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
 # A virtual X server with a small window manager, so windows get frames and stay-on-top means something.
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
+# The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
+fuzzing=(clang libclang-rt-14-dev)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
-  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev) ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev "${fuzzing[@]}") ;;
+  fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|bench|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
