@@ -53,8 +53,12 @@ namespace {
 #define CP_A "\x83\x41"                                                           // ア, trail byte 'A'
 #define CP_DI "\x83\x61"                                                          // ヂ, trail byte 'a'
 #include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 
 #define UTF8_BOM "\xEF\xBB\xBF"
+
+// "[s]⏎k=v⏎" in UTF-16 (little endian) with its byte-order mark.
+const QByteArray kUtf16File("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0", 22);
 
 // File bytes with ⏎ standing for CRLF.
 QByteArray ini(const char* text) {
@@ -329,6 +333,9 @@ const std::vector<Row>& rows() {
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
         {"bom_only_file_gets_section_after_mark", QByteArray(UTF8_BOM), set("s", "k", "表"), "true",
          ini(UTF8_BOM "[s]⏎k=表⏎")},
+        // A UTF-16 file is read as bytes of code page 932: its NUL bytes hide every name, so nothing is found.
+        {"utf16_bom_file_has_no_sections", kUtf16File, sectionNames(), "|", {}},
+        {"utf16_bom_file_gives_defaults", kUtf16File, getString("s", "k"), "default", {}},
         {"nul_byte_ends_a_value", QByteArray("[s]\r\nk=a\0b\r\n", 12), getString("s", "k"), "a", {}},
         {"nul_byte_ends_a_section_line",
          QByteArray("[s]\r\nk=a\0b\r\n\0x\r\nz=1\r\n", 21),
@@ -550,12 +557,40 @@ TEST_F(ProfileRobustness, EmptyFileNameWriteFails) {
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, QString()), 1u);
 }
 
-TEST_F(ProfileRobustness, ReadOnlyFileWriteFailsForOrdinaryUsers) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files; the impossible paths above cover root";
-    writeFileBytes(path, ini("[s]⏎k=1⏎"));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
-    EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=1⏎"));
+TEST_F(ProfileRobustness, ReadOnlyFileOrFolderWritesFailAndChangeNothing) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"a read-only file in a writable folder", 0777, 0444},
+        {"a writable file in a read-only folder", 0555, 0666},
+    };
+    const QByteArray folderPath = QFile::encodeName(dir.path());
+    const QByteArray filePath = QFile::encodeName(path);
+    const QByteArray old = ini("[MoonGate]⏎Gate01=x⏎[Setting]⏎Adjust=1.5⏎");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, old);
+        ASSERT_EQ(::chmod(filePath.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), c.folderMode), 0);
+        {
+            OrdinaryUser user;
+            if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), QString("3"), path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("New", QString("k"), QString("v"), path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), std::nullopt, path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("MoonGate", std::nullopt, std::nullopt, path));
+            QString value;
+            platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+            EXPECT_EQ(value, "1.5") << "reads go on";
+        }
+        ASSERT_EQ(::chmod(folderPath.constData(), 0700), 0);
+        EXPECT_EQ(readFileBytes(path), old);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
+        ASSERT_EQ(::chmod(filePath.constData(), 0600), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
