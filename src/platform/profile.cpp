@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
 #include <array>
@@ -103,7 +104,13 @@ class Cp932Decoder {
 };
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
-    if (encoding == Encoding::Utf8) return QString::fromUtf8(bytes);
+    if (encoding == Encoding::Utf8) {
+        // Each piece is decoded on its own: a U+FEFF at its start is a character of the name or value, not a
+        // byte-order mark to drop (the file's own mark was skipped before the first line).
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     const Cp932Decoder& table = Cp932Decoder::instance();
     QString text;
     text.reserve(bytes.size());

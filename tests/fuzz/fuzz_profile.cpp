@@ -101,7 +101,28 @@ void checkList(const QString& buffer, uint32_t placed, uint32_t size) {
     }
     if (placed > size - 1) broken("list longer than the buffer");
     const qsizetype end = buffer.indexOf(QStringView(u"\0\0", 2));
-    if (end != buffer.size() - 2) broken("a list not ended by two NULs, or with an empty element");
+    if (end != buffer.size() - 2) {
+        broken("a list not ended by two NULs, or with an empty element", QString(buffer).replace(QChar(u'\0'), '|'));
+    }
+}
+
+// A write changes one place of the file: a set replaces the text of at most one line (or none) by new text; a
+// deletion cuts out one stretch. Every other byte stays where it was.
+void checkOnePlaceChanged(const QByteArray& before, const QByteArray& after, bool deletion) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QByteArray inserted = after.mid(prefix, after.size() - prefix - suffix);
+    if (deletion) {
+        if (!inserted.isEmpty()) broken("a deletion added bytes");
+    } else if (removed.contains('\r') || removed.contains('\n')) {
+        broken("a write changed more than one line");
+    }
 }
 
 QString sectionList(const QString& section, const QString& path) {
@@ -135,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t bufferSize = calls.ConsumeBool() ? 32767u : calls.ConsumeIntegralInRange<uint32_t>(0, 64);
         QString buffer;
         bool wrote = false;
+        bool deletion = false;
         switch (calls.ConsumeIntegralInRange(0, 6)) {
             case 0: {
                 const uint32_t placed =
@@ -183,16 +205,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 5:
                 if (!platform::WritePrivateProfileString(section, key, std::nullopt, path)) broken("a delete failed");
-                wrote = true;
+                wrote = deletion = true;
                 break;
             case 6:
                 if (!platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path)) {
                     broken("a section delete failed");
                 }
-                wrote = true;
+                wrote = deletion = true;
                 break;
         }
-        if (!wrote && fileBytes(path) != before) broken("a read changed the file");
+        const QByteArray after = fileBytes(path);
+        if (!wrote && after != before) broken("a read changed the file");
+        if (wrote) checkOnePlaceChanged(before, after, deletion);
         if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
     }
     return 0;

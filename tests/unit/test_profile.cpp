@@ -331,6 +331,22 @@ const std::vector<Row>& rows() {
         {"bom_file_section_names", ini(UTF8_BOM "[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
         {"bom_file_written_as_utf8_and_keeps_its_mark", ini(UTF8_BOM "[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
+        // U+FEFF inside a UTF-8 file is a character like any other, also where a name or a line begins.
+        {"bom_file_section_name_opening_with_feff",
+         ini(UTF8_BOM "[a]⏎[" UTF8_BOM "b]⏎"),
+         sectionNames(),
+         "a|\uFEFFb||",
+         {}},
+        {"bom_file_section_line_of_feff_alone",
+         ini(UTF8_BOM "[s]⏎a=1⏎" UTF8_BOM "⏎b=2⏎"),
+         getSection("s"),
+         "a=1|\uFEFF|b=2||",
+         {}},
+        {"bom_file_feff_opens_a_different_name",
+         ini(UTF8_BOM "[" UTF8_BOM "s]⏎k=1⏎"),
+         getString("s", "k"),
+         "default",
+         {}},
         {"bom_only_file_gets_section_after_mark", QByteArray(UTF8_BOM), set("s", "k", "表"), "true",
          ini(UTF8_BOM "[s]⏎k=表⏎")},
         // A UTF-16 file is read as bytes of code page 932: its NUL bytes hide every name, so nothing is found.
@@ -398,6 +414,13 @@ TEST_F(ProfileBytes, LengthCountsUtf8BytesInBomFile) {
     QString value;
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
     EXPECT_EQ(value, u8("ソ表"));
+}
+
+TEST_F(ProfileBytes, ValueOpeningWithFeffInBomFileKeepsIt) {
+    writeFileBytes(path, ini(UTF8_BOM "[s]⏎k=" UTF8_BOM "v⏎"));
+    QString value;
+    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
+    EXPECT_EQ(value, QString(QChar(0xFEFF)) + QChar(u'v'));
 }
 
 TEST_F(ProfileBytes, LengthOfDefaultCountsCp932Bytes) {
