@@ -20,8 +20,17 @@
 
 namespace {
 
+// Stops the run with the broken promise and the texts involved, control characters shown as \xNN.
 [[noreturn]] void broken(const char* promise, const QString& detail = {}) {
-    std::fprintf(stderr, "broken promise: %s %s\n", promise, detail.toUtf8().constData());
+    QString shown;
+    for (const QChar c : detail) {
+        if (c.unicode() < 0x20) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else {
+            shown += c;
+        }
+    }
+    std::fprintf(stderr, "broken promise: %s %s\n", promise, shown.toUtf8().constData());
     std::abort();
 }
 
@@ -182,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     // Only for a written name in plain ASCII, and for lines without line ends, can the test tell
                     // which sections a write addresses.
                     if (isPrintableAscii(section) && isPrintableAscii(name) && !hasLineBreak(key) &&
-                        !hasLineBreak(value) && name.compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
+                        !hasLineBreak(value) && name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
                         others << name;
                     }
                 }
@@ -198,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 for (size_t i = 0; i < othersBefore.size(); ++i) {
                     if (sectionList(others[qsizetype(i)], path) != othersBefore[i]) {
-                        broken("a write changed another section", others[qsizetype(i)]);
+                        broken("a write changed another section",
+                               "'" + others[qsizetype(i)] + "' by [" + section + "] " + key + "=" + value);
                     }
                 }
                 break;
