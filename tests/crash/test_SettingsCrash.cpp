@@ -81,12 +81,17 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeFile) {
 
     std::mt19937 random(20051006);
     std::uniform_int_distribution<int> delayMicroseconds(300, 6000);
+    // At least 200 kills, and more until 20 of them fell between the creation of the temporary file and its
+    // rename, the moment that matters most (on a file system in memory that stretch is short).
     constexpr int kKills = 200;
+    constexpr int kKillsBeforeRename = 20;
+    constexpr int kMostKills = 2000;
     int survived = 0;
     int insideWrite = 0;
     int leftTemporary = 0;
     long writes = 0;
-    for (int run = 0; run < kKills; ++run) {
+    int run = 0;
+    for (; run < kKills || (leftTemporary < kKillsBeforeRename && run < kMostKills); ++run) {
         new (state) WriterState();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -121,13 +126,13 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeFile) {
     }
     ::munmap(state, sizeof(WriterState));
 
-    std::printf("kills survived: %d of %d (inside a write: %d, leaving a temporary file: %d; %ld writes)\n", survived,
-                kKills, insideWrite, leftTemporary, writes);
-    EXPECT_EQ(survived, kKills);
-    // Most of a writer's time goes to writing and flushing, so most kills must land in the middle of a write;
-    // otherwise the test did not test what it says.
-    EXPECT_GE(insideWrite, kKills / 2);
-    EXPECT_GE(leftTemporary, kKills / 10);
+    std::printf("kills survived: %d of %d (inside a write: %d, before the rename: %d; %ld writes)\n", survived, run,
+                insideWrite, leftTemporary, writes);
+    EXPECT_EQ(survived, run);
+    // The writer does nothing but write, so most kills must land inside a write; otherwise the test did not test
+    // what it says.
+    EXPECT_GE(insideWrite, run / 2);
+    EXPECT_GE(leftTemporary, kKillsBeforeRename);
 
     ASSERT_TRUE(settingsAccess(folder, QStringLiteral("Setting")).SetString(QStringLiteral("Adjust"), "1.5"));
     EXPECT_EQ(temporaryFiles(folder), QStringList{}) << "the next write removed what killed writers left";
