@@ -76,19 +76,22 @@ QString pickText(FuzzedDataProvider& in, const QByteArray& file) {
     return QString::fromLatin1(bytes);
 }
 
-bool isPrintableAscii(const QString& text) {
+// Printable ASCII, or Japanese characters whose code page 932 bytes end in '\\', ']', '[', 'A' or 'a'.
+bool isPlainText(const QString& text) {
+    static const QString japanese = QString::fromUtf8("ティルコネイルソ表ゾ納アヂ");
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !japanese.contains(c)) return false;
     }
     return true;
 }
+
 // A line end in a written key or value starts a line of its own in the file, as in the platform's functions.
 bool hasLineBreak(const QString& text) { return text.contains('\r') || text.contains('\n'); }
 bool hasOuterBlanks(const QString& text) { return !text.isEmpty() && (text.front() == ' ' || text.back() == ' '); }
 
-// A key and value that read back exactly as written: printable ASCII that the file's syntax leaves alone.
+// A key and value that read back exactly as written: plain text that the file's syntax leaves alone.
 bool roundTrips(const QString& section, const QString& key, const QString& value) {
-    if (!isPrintableAscii(section) || !isPrintableAscii(key) || !isPrintableAscii(value)) return false;
+    if (!isPlainText(section) || !isPlainText(key) || !isPlainText(value)) return false;
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
     if (section.contains(']') || key.contains('=')) return false;
     const QString k = key.trimmed();
@@ -188,10 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QString names;
                 platform::GetPrivateProfileSectionNames(names, 32767, path);
                 for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
-                    // Only for a written name in plain ASCII, and for lines without line ends, can the test tell
+                    // Only for a written name in plain text, and for lines without line ends, can the test tell
                     // which sections a write addresses.
-                    if (isPrintableAscii(section) && isPrintableAscii(name) && !hasLineBreak(key) &&
-                        !hasLineBreak(value) && name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
+                    if (isPlainText(section) && isPlainText(name) && !hasLineBreak(key) && !hasLineBreak(value) &&
+                        name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
                         others << name;
                     }
                 }
