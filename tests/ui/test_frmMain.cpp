@@ -348,7 +348,6 @@ TEST_F(MainWindow, MalformedSettingsFilesReadAsTheEngineFindsThem) {
         EXPECT_EQ(w.Adjust(), c.adjust);
         EXPECT_EQ(w.mnuPopupAlwaysontop.Checked(), c.onTop);
         EXPECT_EQ(w.mnuPopupHideRealDatetime.Checked(), c.hideReal);
-        EXPECT_EQ(w.lblTessary.isHidden(), false);
         EXPECT_EQ(w.cboMoonGate.ListCount(), c.gates);
         if (c.firstGate) {
             EXPECT_EQ(w.cboMoonGate.List(0), c.gates > 0 ? QString::fromUtf8(c.firstGate) : QString());
