@@ -34,16 +34,25 @@ namespace {
     std::abort();
 }
 
-// One folder per fuzzing process, in memory when the system has a memory file system; removed at exit.
+// The folder the settings file lives in: HORAWELD_FUZZ_FOLDER when set (the run script gives one that it removes
+// even after a crash), else a folder of our own, in memory when the system has a memory file system.
 struct Folder {
     Folder() {
+        if (const char* given = std::getenv("HORAWELD_FUZZ_FOLDER"); given && *given) {
+            path = QString::fromLocal8Bit(given) + '/';
+            return;
+        }
         QByteArray pattern = (QDir("/dev/shm").exists() ? QByteArray("/dev/shm") : QDir::tempPath().toLocal8Bit()) +
                              "/horaweld-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
         path = QString::fromLocal8Bit(pattern) + '/';
+        owned = true;
     }
-    ~Folder() { QDir(path).removeRecursively(); }
+    ~Folder() {
+        if (owned) QDir(path).removeRecursively();
+    }
     QString path;
+    bool owned = false;
 };
 
 const QString& folder() {

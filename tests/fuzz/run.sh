@@ -9,9 +9,12 @@ binary=$1
 seconds=$2
 seeds=$3
 work=${4:-}
+kept=$(cd "$(dirname "$0")/../.." && pwd)/build/fuzz/artifacts
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/horaweld-fuzz-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# The settings file the target works on: in memory when the system has a memory file system.
+files=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/horaweld-fuzz.XXXXXX")
+trap 'rm -rf "$scratch" "$files"' EXIT
 if [ -z "$work" ]; then
   work=$scratch/corpus
 fi
@@ -21,7 +24,7 @@ cp -n "$seeds"/* "$work"/
 log=$scratch/fuzz.log
 status=0
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 HORAWELD_FUZZ_FOLDER=$files \
   "$binary" "$work" -max_total_time="$seconds" -error_exitcode=77 -timeout=10 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$scratch/artifacts/" >"$log" 2>&1 || status=$?
 
@@ -30,9 +33,9 @@ if [ "$status" -ne 0 ]; then
   tail -n 60 "$log" >&2
   for artifact in "$scratch"/artifacts/*; do
     [ -e "$artifact" ] || continue
-    mkdir -p build/fuzz/artifacts
-    cp "$artifact" build/fuzz/artifacts/
-    echo "fuzzing: the failing input is kept in build/fuzz/artifacts/$(basename "$artifact")" >&2
+    mkdir -p "$kept"
+    cp "$artifact" "$kept"/
+    echo "fuzzing: the failing input is kept in $kept/$(basename "$artifact")" >&2
   done
   echo "fuzzing: FAILED after ${executions:-?} executions (exit $status)" >&2
   exit 1
