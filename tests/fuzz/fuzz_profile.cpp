@@ -68,7 +68,7 @@ QByteArray fileBytes(const QString& path) {
 // Names and values the program uses, and some that test the edges of the file's syntax.
 const char* const kFixedNames[] = {"Setting", "MoonGate", "Arbeit", "Adjust", "AlwaysOnTop", "ティルコネイル",
                                    "",        " s ",      "a=b",    "x]y",    "[k",          ";k",
-                                   "é😀",      "ソ表",     "k\r\nz"};
+                                   "é😀",      "ソ表",     "ゾ納",   "アヂ",   "k\r\nz"};
 
 // A name or value: a fixed one, or bytes cut from the file, read as UTF-8, or with the high bit dropped so that
 // it is plain ASCII and the round trips below apply to it.
@@ -94,8 +94,12 @@ bool isPlainText(const QString& text) {
     return true;
 }
 
-// A line end in a written key or value starts a line of its own in the file, as in the platform's functions.
-bool hasLineBreak(const QString& text) { return text.contains('\r') || text.contains('\n'); }
+// A written key=value stays one key line, unless a line end in it starts a line of its own or the key opens with
+// '[' and so makes the line a section header (as in the platform's functions).
+bool staysOneKeyLine(const QString& key, const QString& value) {
+    const auto hasLineBreak = [](const QString& text) { return text.contains('\r') || text.contains('\n'); };
+    return !hasLineBreak(key) && !hasLineBreak(value) && !key.trimmed().startsWith('[');
+}
 bool hasOuterBlanks(const QString& text) { return !text.isEmpty() && (text.front() == ' ' || text.back() == ' '); }
 
 // A key and value that read back exactly as written: plain text that the file's syntax leaves alone.
@@ -155,7 +159,6 @@ QString sectionList(const QString& section, const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
     // The calls are chosen by bytes from the end of the input; what comes before is the file.
     const size_t control = std::min<size_t>(size, 24);
     const QByteArray original(reinterpret_cast<const char*>(data), qsizetype(size - control));
@@ -200,9 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QString names;
                 platform::GetPrivateProfileSectionNames(names, 32767, path);
                 for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
-                    // Only for a written name in plain text, and for lines without line ends, can the test tell
+                    // Only for a written name in plain text, and a line that stays a key line, can the test tell
                     // which sections a write addresses.
-                    if (isPlainText(section) && isPlainText(name) && !hasLineBreak(key) && !hasLineBreak(value) &&
+                    if (isPlainText(section) && isPlainText(name) && staysOneKeyLine(key, value) &&
                         name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
                         others << name;
                     }
@@ -216,6 +219,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     QString read;
                     platform::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
                     if (read != value) broken("a written value reads back different", value + " / " + read);
+                    bool isNumber = false;
+                    const int32_t number = value.toInt(&isNumber);
+                    if (isNumber && value.size() <= 9 && value.front() != ' ' &&
+                        platform::GetPrivateProfileInt(section, key, 7, path) != number) {
+                        broken("a written number reads back different", value);
+                    }
                 }
                 for (size_t i = 0; i < othersBefore.size(); ++i) {
                     if (sectionList(others[qsizetype(i)], path) != othersBefore[i]) {
