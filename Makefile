@@ -1,9 +1,11 @@
 # The README's commands. Each one installs what it needs first.
-.PHONY: run test bench screenshot build build-test clean
+.PHONY: run test bench screenshot build build-test clean build-fuzz fuzz fuzz-test
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 300
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 build:
@@ -26,12 +28,28 @@ build-test:
 test: build build-test
 	@cmake -S . -B $(TEST_DIR) -DHORAWELD_E2E_PROGRAM=$(CURDIR)/$(RELEASE_DIR)/horaweld >/dev/null
 	@cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-test
 
 bench:
 	@scripts/setup-debian.sh bench
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORAWELD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@bench/run.sh $(BENCH_DIR)
+
+# The settings engine under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer): only the engine's
+# library and the fuzz target are built.
+build-fuzz:
+	@scripts/setup-debian.sh fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORAWELD_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz_profile -j $(JOBS)
+
+# make fuzz FUZZ_SECONDS=3600: new inputs are kept in build/fuzz/corpus for the next run.
+fuzz: build-fuzz
+	@tests/fuzz/run.sh $(FUZZ_DIR)/tests/fuzz/fuzz_profile $(FUZZ_SECONDS) tests/fuzz/corpus $(FUZZ_DIR)/corpus
+
+# One minute on the seeds kept in the repository, working on a temporary copy.
+fuzz-test: build-fuzz
+	@tests/fuzz/run.sh $(FUZZ_DIR)/tests/fuzz/fuzz_profile 60 tests/fuzz/corpus
 
 clean:
 	rm -rf build

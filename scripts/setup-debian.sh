@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Horaweld needs, and only those that are missing.
-# Usage: scripts/setup-debian.sh run|test|bench|install
+# Usage: scripts/setup-debian.sh run|test|bench|install|fuzz
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
@@ -14,13 +14,16 @@ runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core f
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 # A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.
 screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
+# The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
+fuzzing=(clang libclang-rt-14-dev)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
-  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev "${screen_reader[@]}") ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev "${screen_reader[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
-  *) echo "usage: $0 run|test|bench|install" >&2; exit 2 ;;
+  fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
+  *) echo "usage: $0 run|test|bench|install|fuzz" >&2; exit 2 ;;
 esac
 # The installation checks its launcher with a validator; its test starts the launcher with GLib's.
 case "$purpose" in

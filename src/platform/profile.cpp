@@ -1,7 +1,9 @@
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +105,13 @@ class Cp932Decoder {
 };
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
-    if (encoding == Encoding::Utf8) return QString::fromUtf8(bytes);
+    if (encoding == Encoding::Utf8) {
+        // Each piece is decoded on its own: a U+FEFF at its start is a character of the name or value, not a
+        // byte-order mark to drop (the file's own mark was skipped before the first line).
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     const Cp932Decoder& table = Cp932Decoder::instance();
     QString text;
     text.reserve(bytes.size());
@@ -491,6 +499,65 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Our temporary files are named ".<file>.tmp-<pid>-<counter>".
+bool isTemporaryName(const char* entry, const QByteArray& prefix) {
+    const QByteArrayView name(entry);
+    if (!name.startsWith(prefix)) return false;
+    const QByteArrayView rest = name.sliced(prefix.size());
+    const qsizetype dash = rest.indexOf('-');
+    if (dash <= 0 || dash == rest.size() - 1) return false;
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+// A writer holds an exclusive lock on its temporary file until the file is renamed into place. A temporary file
+// that nobody holds was left by a writer that died (a crash, a kill) before its rename: it is removed, so that
+// killed writers cannot fill the folder.
+void removeLeftTemporaries(const QByteArray& folder, const QByteArray& prefix) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, prefix)) continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(path.constData(), &named) == 0 && sameFile(held, named)) {
+            ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A fresh temporary file in folder, created and locked, or -1.
+int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + '/' + prefix + QByteArray::number(qint64(::getpid())) + '-' +
+               QByteArray::number(counter.fetch_add(1));
+        // Mode 0666 lets the umask decide for a new file, as for any file the program creates.
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        // Between the open and the lock another writer may have taken the file for a dead one's and removed it:
+        // then the name no longer leads to our file, and we start again with a new name.
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(temp.constData(), &named) == 0 &&
+            sameFile(held, named)) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 // The new contents go to a temporary file in the same folder, reach the disk, and are renamed over the old file:
 // a crash or a full disk leaves either the old file or the new one, never a mix.
 bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* old) {
@@ -506,17 +573,11 @@ bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* ol
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     const QByteArray base = path.mid(slash + 1);
     if (base.isEmpty()) return false;
+    const QByteArray prefix = '.' + base + ".tmp-";
 
-    static std::atomic<unsigned> counter{0};
+    removeLeftTemporaries(folder, prefix);
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + base + ".tmp-" + QByteArray::number(qint64(::getpid())) + "-" +
-               QByteArray::number(counter.fetch_add(1));
-        // Mode 0666 lets the umask decide for a new file, as for any file the program creates.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = createTemporary(folder, prefix, temp);
     if (fd < 0) return false;
 
     bool ok = true;
@@ -527,12 +588,14 @@ bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* ol
         ok = ::fchmod(fd, old->st_mode & 07777) == 0;
     }
     ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // The lock is held until the file has its final name, so no other writer takes it for a dead one's.
     ok = ok && ::rename(temp.constData(), path.constData()) == 0;
     if (!ok) {
         ::unlink(temp.constData());
+        ::close(fd);
         return false;
     }
+    ::close(fd);  // the data reached the disk with the fsync above
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);  // the rename itself reaches the disk

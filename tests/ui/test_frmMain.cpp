@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -10,12 +12,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 
 #include "clock/frmMain.h"
 #include "common/modCommon.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsFolderTest.h"
 
@@ -290,32 +294,72 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
 
 namespace {
 
-TEST_F(MainWindow, BrokenSettingsFilesGiveTheDefaults) {
+// Broken and unusual settings files: start-up reads what the settings engine finds in them (the defaults where it
+// finds nothing), reading changes nothing, and an arrow click stores the offset so that the next start reads it.
+TEST_F(MainWindow, MalformedSettingsFilesReadAsTheEngineFindsThem) {
     struct Case {
         const char* what;
         QByteArray bytes;
+        float adjust = 0.0F;
+        bool onTop = false;
+        bool hideReal = false;
+        int32_t gates = 0;
+        const char* firstGate = "";  // UTF-8; nullptr: not checked
+        int32_t back = COLOR_WINDOW;
     };
     QByteArray garbage(4096, '\0');
     for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
+    const QByteArray tirconnail = "\x83\x65\x83\x42\x83\x8B\x83\x52\x83\x6C\x83\x43\x83\x8B";  // in code page 932
+    static const char nulInValue[] = "\r\n[Setting]\r\nAdjust=4.5\0junk\r\nAlwaysOnTop=1\r\n";
+    const QByteArray nulValue(nulInValue, sizeof nulInValue - 1);
+    QByteArray utf16("\xFF\xFE");
+    for (const char c : QByteArray("[Setting]\r\nAdjust=4.5\r\nAlwaysOnTop=1\r\n")) utf16 += QByteArray(1, c) + '\0';
     const Case cases[] = {
         {"binary garbage", garbage},
         {"odd values",
          "[Setting]\r\nAdjust=\"\"\r\nAlwaysOnTop=yes\r\nHideRealDatetime=-1\r\nTop=abc\r\nLeft=\r\n"
-         "BackColor=zz\r\nForeColor=\r\n"},
+         "BackColor=zz\r\nForeColor=\r\n",
+         0.0F, false, false, 0, "", 0},
         {"a section without its closing bracket", "[Setting\r\nAdjust=9\r\n"},
+        {"NUL bytes: a block of them, and one ending a value", QByteArray(1000, '\0') + nulValue, 4.5F, true},
+        {"a line of 1 MB, cut to the buffer",
+         "[Setting]\r\nBackColor=" + QByteArray(1 << 20, 'F') + "\r\nAdjust=1.5\r\n", 1.5F, false, false, 0, "",
+         0xFFFFFF},
+        {"invalid code page 932 bytes",
+         "[MoonGate]\r\nGate01=\x81\x20\xFF\xA0x\r\nGate02=" + tirconnail + "\r\n[Setting]\r\nAdjust=\x82\r\n", 0.0F,
+         false, false, 2, nullptr},
+        {"CR-only line ends", "[MoonGate]\rGate01=" + tirconnail + "\r[Setting]\rAdjust=-1.5\rHideRealDatetime=1\r",
+         -1.5F, false, true, 1, "ティルコネイル"},
+        {"UTF-8 byte-order mark",
+         "\xEF\xBB\xBF[MoonGate]\r\nGate01=" + QString::fromUtf8("ティルコネイル").toUtf8() +
+             "\r\n[Setting]\r\nAdjust=3\r\n",
+         3.0F, false, false, 1, "ティルコネイル"},
+        {"UTF-16 byte-order mark: no section can be found", utf16},
+        {"duplicate sections: only the first counts",
+         "[Setting]\r\nAdjust=1.5\r\n[MoonGate]\r\nGate01=A\r\n[setting]\r\nAdjust=9\r\nAlwaysOnTop=1\r\n"
+         "[MOONGATE]\r\nGate02=B\r\n",
+         1.5F, false, false, 1, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFileBytes(iniPath(), c.bytes);
         frmMain& w = start();
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(w.Adjust(), 0.0F);
-        EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
-        EXPECT_FALSE(w.mnuPopupHideRealDatetime.Checked());
+        EXPECT_EQ(w.Adjust(), c.adjust);
+        EXPECT_EQ(w.mnuPopupAlwaysontop.Checked(), c.onTop);
+        EXPECT_EQ(w.mnuPopupHideRealDatetime.Checked(), c.hideReal);
+        EXPECT_EQ(w.cboMoonGate.ListCount(), c.gates);
+        if (c.firstGate) {
+            EXPECT_EQ(w.cboMoonGate.List(0), c.gates > 0 ? QString::fromUtf8(c.firstGate) : QString());
+        }
+        EXPECT_EQ(w.lblTessary.BackColor(), c.back);
+        EXPECT_EQ(w.pos(), QPoint(0, 0));
         w.tmrTimer_Timer();
         EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld(25/40)"));
-        // Reading never changes the file.
-        EXPECT_EQ(readFileBytes(iniPath()), c.bytes);
+        EXPECT_EQ(readFileBytes(iniPath()), c.bytes) << "reading never changes the file";
+
+        w.updAdjust.click(false);
+        EXPECT_EQ(start().Adjust(), c.adjust + 1.5F) << "the stored offset is read at the next start";
     }
 }
 
@@ -333,6 +377,69 @@ TEST_F(MainWindow, UnwritableFolderKeepsTheOffsetForThisRun) {
     w.close();
     EXPECT_FALSE(QFile::exists(iniPath()));
     EXPECT_EQ(readFileBytes(dir.path() + QStringLiteral("/plain")), QByteArray("not a folder"));
+}
+
+TEST_F(MainWindow, ReadOnlySettingsKeepTheOffsetForThisRun) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"a read-only Horaweld.ini", 0777, 0444},
+        {"a folder that cannot be written", 0555, 0666},
+    };
+    const QByteArray old = "[MoonGate]\r\nGate01=A\r\nGate02=B\r\n[Setting]\r\nAdjust=1.5\r\nAlwaysOnTop=0\r\n";
+    const QByteArray folderPath = QFile::encodeName(dir.path());
+    const QByteArray filePath = QFile::encodeName(iniPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), old);
+        ASSERT_EQ(::chmod(filePath.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), c.folderMode), 0);
+        {
+            OrdinaryUser user;
+            if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+            frmMain& w = start();
+            w.show();
+            EXPECT_EQ(w.cboMoonGate.ListCount(), 2);
+            w.updAdjust.click(false);
+            w.updAdjust.click(false);
+            EXPECT_EQ(w.Adjust(), 4.5F);
+            w.tmrTimer_Timer();
+            EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:21 TT")) << "three game minutes ahead";
+            w.mnuPopupAlwaysontop.action()->trigger();
+            EXPECT_TRUE(w.mnuPopupAlwaysontop.Checked());
+            QApplication::processEvents();
+            int shown = 0;
+            for (const QWidget* top : QApplication::topLevelWidgets()) shown += top->isVisible() ? 1 : 0;
+            EXPECT_EQ(shown, 1) << "no message, only the strip";
+            w.close();
+            EXPECT_FALSE(w.isVisible());
+        }
+        ASSERT_EQ(::chmod(folderPath.constData(), 0700), 0);
+        EXPECT_EQ(readFileBytes(iniPath()), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Horaweld.ini"});
+        ASSERT_EQ(::chmod(filePath.constData(), 0600), 0);
+    }
+}
+
+TEST_F(MainWindow, HandEditWhileRunningIsSeenAtTheNextRead) {
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=1.5\r\nAlwaysOnTop=0\r\n");
+    frmMain& w = start();
+    EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
+    // Edited in an editor while the clock runs.
+    writeFileBytes(iniPath(), "; edited by hand\r\n[Setting]\r\nAdjust=1.5\r\nAlwaysOnTop=1\r\nTop=600\r\n");
+    // The command decides from the stored value, which now says on: it turns stay-on-top off.
+    w.mnuPopupAlwaysontop.action()->trigger();
+    EXPECT_FALSE(w.mnuPopupAlwaysontop.Checked());
+    EXPECT_EQ(readFileBytes(iniPath()),
+              QByteArray("; edited by hand\r\n[Setting]\r\nAdjust=1.5\r\nAlwaysOnTop=0\r\nTop=600\r\n"));
+    // The arrows store the offset this run holds, and keep what the hand added.
+    w.updAdjust.click(false);
+    EXPECT_EQ(readFileBytes(iniPath()),
+              QByteArray("; edited by hand\r\n[Setting]\r\nAdjust=3\r\nAlwaysOnTop=0\r\nTop=600\r\n"));
 }
 
 }  // namespace

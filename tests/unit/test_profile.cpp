@@ -2,6 +2,7 @@
 // the byte-order mark, bad files and atomic writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ namespace {
 #define CP_A "\x83\x41"                                                           // ア, trail byte 'A'
 #define CP_DI "\x83\x61"                                                          // ヂ, trail byte 'a'
 #include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 
 #define UTF8_BOM "\xEF\xBB\xBF"
 
@@ -334,6 +336,22 @@ const std::vector<Row>& rows() {
         {"bom_file_section_names", ini(UTF8_BOM "[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
         {"bom_file_written_as_utf8_and_keeps_its_mark", ini(UTF8_BOM "[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
+        // U+FEFF inside a UTF-8 file is a character like any other, also where a name or a line begins.
+        {"bom_file_section_name_opening_with_feff",
+         ini(UTF8_BOM "[a]⏎[" UTF8_BOM "b]⏎"),
+         sectionNames(),
+         "a|\uFEFFb||",
+         {}},
+        {"bom_file_section_line_of_feff_alone",
+         ini(UTF8_BOM "[s]⏎a=1⏎" UTF8_BOM "⏎b=2⏎"),
+         getSection("s"),
+         "a=1|\uFEFF|b=2||",
+         {}},
+        {"bom_file_feff_opens_a_different_name",
+         ini(UTF8_BOM "[" UTF8_BOM "s]⏎k=1⏎"),
+         getString("s", "k"),
+         "default",
+         {}},
         {"bom_only_file_gets_section_after_mark", QByteArray(UTF8_BOM), set("s", "k", "表"), "true",
          ini(UTF8_BOM "[s]⏎k=表⏎")},
         {"utf16_file_read", utf16("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
@@ -406,6 +424,13 @@ TEST_F(ProfileBytes, LengthCountsUtf8BytesInBomFile) {
     QString value;
     EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
     EXPECT_EQ(value, u8("ソ表"));
+}
+
+TEST_F(ProfileBytes, ValueOpeningWithFeffInBomFileKeepsIt) {
+    writeFileBytes(path, ini(UTF8_BOM "[s]⏎k=" UTF8_BOM "v⏎"));
+    QString value;
+    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
+    EXPECT_EQ(value, QString(QChar(0xFEFF)) + QChar(u'v'));
 }
 
 TEST_F(ProfileBytes, LengthOfDefaultCountsCp932Bytes) {
@@ -573,6 +598,42 @@ TEST_F(ProfileRobustness, ReadOnlyFileWriteFails) {
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=1⏎"));
 }
 
+TEST_F(ProfileRobustness, ReadOnlyFileOrFolderWritesFailAndChangeNothing) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"a read-only file in a writable folder", 0777, 0444},
+        {"a writable file in a read-only folder", 0555, 0666},
+    };
+    const QByteArray folderPath = QFile::encodeName(dir.path());
+    const QByteArray filePath = QFile::encodeName(path);
+    const QByteArray old = ini("[MoonGate]⏎Gate01=x⏎[Setting]⏎Adjust=1.5⏎");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, old);
+        ASSERT_EQ(::chmod(filePath.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), c.folderMode), 0);
+        {
+            OrdinaryUser user;
+            if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), QString("3"), path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("New", QString("k"), QString("v"), path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), std::nullopt, path));
+            EXPECT_FALSE(platform::WritePrivateProfileString("MoonGate", std::nullopt, std::nullopt, path));
+            QString value;
+            platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+            EXPECT_EQ(value, "1.5") << "reads go on";
+        }
+        ASSERT_EQ(::chmod(folderPath.constData(), 0700), 0);
+        EXPECT_EQ(readFileBytes(path), old);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
+        ASSERT_EQ(::chmod(filePath.constData(), 0600), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Atomic replacement.
 
@@ -586,6 +647,25 @@ TEST_F(ProfileAtomicWrite, LeavesNoTemporaryFile) {
     ASSERT_TRUE(platform::WritePrivateProfileString("t", std::nullopt, std::nullopt, path));
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
+}
+
+TEST_F(ProfileAtomicWrite, RemovesTemporaryFilesOnlyOfDeadWriters) {
+    writeFileBytes(path, ini("[s]⏎k=1⏎"));
+    const QString dead = dir.filePath(".Horaweld.ini.tmp-4242-7");
+    const QString live = dir.filePath(".Horaweld.ini.tmp-4243-0");
+    writeFileBytes(dead, "half a fil");
+    writeFileBytes(live, "being writ");
+    writeFileBytes(dir.filePath(".Horaweld.ini.tmp-mine"), "x");  // not a name the engine gives
+    writeFileBytes(dir.filePath(".Other.ini.tmp-1-2"), "x");      // another file's
+    // A writer that is still at work holds a lock on its temporary file.
+    QFile liveWriter(live);
+    ASSERT_TRUE(liveWriter.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(liveWriter.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=2⏎"));
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{".Horaweld.ini.tmp-4243-0", ".Horaweld.ini.tmp-mine",
+                                                      ".Other.ini.tmp-1-2", "Horaweld.ini"}));
 }
 
 TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {

@@ -1,0 +1,254 @@
+// Fuzzes the settings engine: the input is a settings file, and a few bytes at its end choose the calls made on
+// it (reads, writes, deletions, listings) and the names and values they use, many of them cut from the file
+// itself. Beyond surviving every input, the calls keep the promises the program relies on.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace {
+
+// Stops the run with the broken promise and the texts involved, control characters shown as \xNN.
+[[noreturn]] void broken(const char* promise, const QString& detail = {}) {
+    QString shown;
+    for (const QChar c : detail) {
+        if (c.unicode() < 0x20) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else {
+            shown += c;
+        }
+    }
+    std::fprintf(stderr, "broken promise: %s %s\n", promise, shown.toUtf8().constData());
+    std::abort();
+}
+
+// The folder the settings file lives in: HORAWELD_FUZZ_FOLDER when set (the run script gives one that it removes
+// even after a crash), else a folder of our own, in memory when the system has a memory file system.
+struct Folder {
+    Folder() {
+        if (const char* given = std::getenv("HORAWELD_FUZZ_FOLDER"); given && *given) {
+            path = QString::fromLocal8Bit(given) + '/';
+            return;
+        }
+        QByteArray pattern = (QDir("/dev/shm").exists() ? QByteArray("/dev/shm") : QDir::tempPath().toLocal8Bit()) +
+                             "/horaweld-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path = QString::fromLocal8Bit(pattern) + '/';
+        owned = true;
+    }
+    ~Folder() {
+        if (owned) QDir(path).removeRecursively();
+    }
+    QString path;
+    bool owned = false;
+};
+
+const QString& folder() {
+    static const Folder folder;
+    return folder.path;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Names and values the program uses, and some that test the edges of the file's syntax.
+const char* const kFixedNames[] = {"Setting", "MoonGate", "Arbeit", "Adjust", "AlwaysOnTop", "ティルコネイル",
+                                   "",        " s ",      "a=b",    "x]y",    "[k",          ";k",
+                                   "é😀",      "ソ表",     "ゾ納",   "アヂ",   "k\r\nz"};
+
+// A name or value: a fixed one, or bytes cut from the file, read as UTF-8, or with the high bit dropped so that
+// it is plain ASCII and the round trips below apply to it.
+QString pickText(FuzzedDataProvider& in, const QByteArray& file) {
+    const int kind = in.ConsumeIntegralInRange(0, 3);
+    if (kind == 0 || file.isEmpty()) {
+        return QString::fromUtf8(kFixedNames[in.ConsumeIntegralInRange<size_t>(0, std::size(kFixedNames) - 1)]);
+    }
+    const qsizetype from = in.ConsumeIntegralInRange<qsizetype>(0, file.size() - 1);
+    const qsizetype length = in.ConsumeIntegralInRange<qsizetype>(0, std::min<qsizetype>(40, file.size() - from));
+    QByteArray bytes = file.mid(from, length);
+    if (kind == 1) return QString::fromUtf8(bytes);
+    for (char& c : bytes) c = char(static_cast<unsigned char>(c) & 0x7F);
+    return QString::fromLatin1(bytes);
+}
+
+// Printable ASCII, or Japanese characters whose code page 932 bytes end in '\\', ']', '[', 'A' or 'a'.
+bool isPlainText(const QString& text) {
+    static const QString japanese = QString::fromUtf8("ティルコネイルソ表ゾ納アヂ");
+    for (const QChar c : text) {
+        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !japanese.contains(c)) return false;
+    }
+    return true;
+}
+
+// A written key=value stays one key line, unless a line end in it starts a line of its own or the key opens with
+// '[' and so makes the line a section header (as in the platform's functions).
+bool staysOneKeyLine(const QString& key, const QString& value) {
+    const auto hasLineBreak = [](const QString& text) { return text.contains('\r') || text.contains('\n'); };
+    return !hasLineBreak(key) && !hasLineBreak(value) && !key.trimmed().startsWith('[');
+}
+bool hasOuterBlanks(const QString& text) { return !text.isEmpty() && (text.front() == ' ' || text.back() == ' '); }
+
+// A key and value that read back exactly as written: plain text that the file's syntax leaves alone.
+bool roundTrips(const QString& section, const QString& key, const QString& value) {
+    if (!isPlainText(section) || !isPlainText(key) || !isPlainText(value)) return false;
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
+    if (section.contains(']') || key.contains('=')) return false;
+    const QString k = key.trimmed();
+    if (k.startsWith(';') || k.startsWith('[')) return false;
+    if (hasOuterBlanks(value)) return false;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return false;
+    }
+    return true;
+}
+
+// A NUL-separated list as the engine promises it: each element followed by a NUL, one more NUL at the end, the
+// count of bytes placed (the final NUL not counted) below size.
+void checkList(const QString& buffer, uint32_t placed, uint32_t size) {
+    if (size == 0) return;
+    if (placed == 0) {
+        if (buffer != QStringView(u"\0", 1)) broken("an empty list that is not a single NUL");
+        return;
+    }
+    if (placed > size - 1) broken("list longer than the buffer");
+    const qsizetype end = buffer.indexOf(QStringView(u"\0\0", 2));
+    if (end != buffer.size() - 2) {
+        broken("a list not ended by two NULs, or with an empty element", QString(buffer).replace(QChar(u'\0'), '|'));
+    }
+}
+
+// A write changes one place of the file: a set replaces the text of at most one line (or none) by new text; a
+// deletion cuts out one stretch. Every other byte stays where it was.
+void checkOnePlaceChanged(const QByteArray& before, const QByteArray& after, bool deletion) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QByteArray inserted = after.mid(prefix, after.size() - prefix - suffix);
+    if (deletion) {
+        if (!inserted.isEmpty()) broken("a deletion added bytes");
+    } else if (removed.contains('\r') || removed.contains('\n')) {
+        broken("a write changed more than one line");
+    }
+}
+
+QString sectionList(const QString& section, const QString& path) {
+    QString buffer;
+    platform::GetPrivateProfileSection(section, buffer, 32767, path);
+    return buffer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The calls are chosen by bytes from the end of the input; what comes before is the file.
+    const size_t control = std::min<size_t>(size, 24);
+    const QByteArray original(reinterpret_cast<const char*>(data), qsizetype(size - control));
+    FuzzedDataProvider calls(data + size - control, control);
+
+    const QString path = folder() + "Horaweld.ini";
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(original) != original.size()) {
+            std::abort();
+        }
+    }
+    const int count = calls.ConsumeIntegralInRange(1, 6);
+    for (int n = 0; n < count && calls.remaining_bytes() > 0; ++n) {
+        const QByteArray before = fileBytes(path);
+        const QString section = pickText(calls, before);
+        const QString key = pickText(calls, before);
+        const QString value = pickText(calls, before);
+        const uint32_t bufferSize = calls.ConsumeBool() ? 32767u : calls.ConsumeIntegralInRange<uint32_t>(0, 64);
+        QString buffer;
+        bool wrote = false;
+        bool deletion = false;
+        switch (calls.ConsumeIntegralInRange(0, 6)) {
+            case 0: {
+                const uint32_t placed =
+                    platform::GetPrivateProfileString(section, key, value, buffer, bufferSize, path);
+                if (bufferSize == 0 ? placed != 0 : placed > bufferSize - 1) broken("value longer than the buffer");
+                if (placed == 0 && !buffer.isEmpty()) broken("text without bytes");
+                break;
+            }
+            case 1:
+                platform::GetPrivateProfileInt(section, key, 7, path);
+                break;
+            case 2:
+                checkList(buffer, platform::GetPrivateProfileSection(section, buffer, bufferSize, path), bufferSize);
+                break;
+            case 3:
+                checkList(buffer, platform::GetPrivateProfileSectionNames(buffer, bufferSize, path), bufferSize);
+                break;
+            case 4: {
+                QStringList others;
+                QString names;
+                platform::GetPrivateProfileSectionNames(names, 32767, path);
+                for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
+                    // Only for a written name in plain text, and a line that stays a key line, can the test tell
+                    // which sections a write addresses.
+                    if (isPlainText(section) && isPlainText(name) && staysOneKeyLine(key, value) &&
+                        name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
+                        others << name;
+                    }
+                }
+                std::vector<QString> othersBefore;
+                for (const QString& other : others) othersBefore.push_back(sectionList(other, path));
+
+                if (!platform::WritePrivateProfileString(section, key, value, path)) broken("a write failed");
+                wrote = true;
+                if (roundTrips(section, key, value)) {
+                    QString read;
+                    platform::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
+                    if (read != value) broken("a written value reads back different", value + " / " + read);
+                    bool isNumber = false;
+                    const int32_t number = value.toInt(&isNumber);
+                    if (isNumber && value.size() <= 9 && value.front() != ' ' &&
+                        platform::GetPrivateProfileInt(section, key, 7, path) != number) {
+                        broken("a written number reads back different", value);
+                    }
+                }
+                for (size_t i = 0; i < othersBefore.size(); ++i) {
+                    if (sectionList(others[qsizetype(i)], path) != othersBefore[i]) {
+                        broken("a write changed another section",
+                               "'" + others[qsizetype(i)] + "' by [" + section + "] " + key + "=" + value);
+                    }
+                }
+                break;
+            }
+            case 5:
+                if (!platform::WritePrivateProfileString(section, key, std::nullopt, path)) broken("a delete failed");
+                wrote = deletion = true;
+                break;
+            case 6:
+                if (!platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path)) {
+                    broken("a section delete failed");
+                }
+                wrote = deletion = true;
+                break;
+        }
+        const QByteArray after = fileBytes(path);
+        if (!wrote && after != before) broken("a read changed the file");
+        if (wrote) checkOnePlaceChanged(before, after, deletion);
+        if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
+    }
+    return 0;
+}
