@@ -334,7 +334,7 @@ TEST_F(MainWindow, MalformedSettingsFilesReadAsTheEngineFindsThem) {
          "\xEF\xBB\xBF[MoonGate]\r\nGate01=" + QString::fromUtf8("ティルコネイル").toUtf8() +
              "\r\n[Setting]\r\nAdjust=3\r\n",
          3.0F, false, false, 1, "ティルコネイル"},
-        {"UTF-16 byte-order mark: no section can be found", utf16},
+        {"UTF-16 byte-order mark: read as UTF-16", utf16, 4.5F, true},
         {"duplicate sections: only the first counts",
          "[Setting]\r\nAdjust=1.5\r\n[MoonGate]\r\nGate01=A\r\n[setting]\r\nAdjust=9\r\nAlwaysOnTop=1\r\n"
          "[MOONGATE]\r\nGate02=B\r\n",
