@@ -174,6 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int count = calls.ConsumeIntegralInRange(1, 6);
     for (int n = 0; n < count && calls.remaining_bytes() > 0; ++n) {
         const QByteArray before = fileBytes(path);
+        // A UTF-16 file is worked on as text and written back in UTF-16; one that would not come back byte for
+        // byte (an odd byte, a lone surrogate) is refused, and its bytes say nothing of which line a write touched.
+        const bool utf16 = before.startsWith("\xFF\xFE") || before.startsWith("\xFE\xFF");
+        const auto refused = [&](bool written) {
+            if (written) return false;
+            if (!utf16) return true;
+            if (fileBytes(path) != before) broken("a refused write changed the file");
+            return false;
+        };
         const QString section = pickText(calls, before);
         const QString key = pickText(calls, before);
         const QString value = pickText(calls, before);
@@ -213,8 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::vector<QString> othersBefore;
                 for (const QString& other : others) othersBefore.push_back(sectionList(other, path));
 
-                if (!platform::WritePrivateProfileString(section, key, value, path)) broken("a write failed");
+                const bool written = platform::WritePrivateProfileString(section, key, value, path);
+                if (refused(written)) broken("a write failed");
                 wrote = true;
+                if (!written) break;
                 if (roundTrips(section, key, value)) {
                     QString read;
                     platform::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
@@ -235,11 +246,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 5:
-                if (!platform::WritePrivateProfileString(section, key, std::nullopt, path)) broken("a delete failed");
+                if (refused(platform::WritePrivateProfileString(section, key, std::nullopt, path))) {
+                    broken("a delete failed");
+                }
                 wrote = deletion = true;
                 break;
             case 6:
-                if (!platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path)) {
+                if (refused(platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path))) {
                     broken("a section delete failed");
                 }
                 wrote = deletion = true;
@@ -247,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const QByteArray after = fileBytes(path);
         if (!wrote && after != before) broken("a read changed the file");
-        if (wrote) checkOnePlaceChanged(before, after, deletion);
+        if (wrote && !utf16) checkOnePlaceChanged(before, after, deletion);
         if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
     }
     return 0;
