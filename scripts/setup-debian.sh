@@ -4,6 +4,11 @@
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
+# One set-up at a time: `make -j` may start two, and two package installs would clash over the package lock.
+if [ -z "${HORAWELD_SETUP_LOCKED:-}" ] && command -v flock >/dev/null 2>&1; then
+  exec env HORAWELD_SETUP_LOCKED=1 flock "${TMPDIR:-/tmp}/horaweld-setup.lock" bash "$0" "$@"
+fi
+
 purpose=${1:-run}
 
 build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
