@@ -50,6 +50,9 @@ stop() {
   xv_wait_exit "$1" 5000 || { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 }
 
+# PASS when the awk program (after its -v assignments) exits 0, FAIL otherwise.
+goal() { if awk "$@"; then echo PASS; else echo FAIL; fi; }
+
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # --- start-up time ---------------------------------------------------------------
@@ -200,22 +203,14 @@ r_bare=$(ratio "${pct[0]}" "${pct[2]}")
 r_xclock=$(ratio "${pct[0]}" "${pct[3]}")
 echo "  horaweld / bare timer: $r_bare"
 echo "  horaweld / xclock:     $r_xclock"
-if awk -v a="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a <= 1.5 * b) }'; then
-  cpu_verdict="PASS"
-else
-  cpu_verdict="FAIL"
-fi
+cpu_verdict=$(goal -v a="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a <= 1.5 * b) }')
 echo "  goal: horaweld at most 1.5 x bare timer: $cpu_verdict (measured ${r_bare} x)"
 
 list_extra=$(awk -v a="${pct[1]}" -v b="${pct[0]}" 'BEGIN { printf "%.4f", a - b }')
 r_list=$(ratio "${pct[1]}" "${pct[0]}")
 echo "  timetable adds:        $list_extra % of a core (bare timer: ${pct[2]} %)"
 echo "  + timetable / horaweld: $r_list"
-if awk -v a="${pct[1]}" -v s="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a - s <= b && a <= 2 * s) }'; then
-  list_verdict="PASS"
-else
-  list_verdict="FAIL"
-fi
+list_verdict=$(goal -v a="${pct[1]}" -v s="${pct[0]}" -v b="${pct[2]}" 'BEGIN { exit !(a - s <= b && a <= 2 * s) }')
 echo "  goal: the timetable adds at most one bare timer and stays within 2 x the strip: $list_verdict"
 
 # Waking only when a text can change: wake-ups of all threads, and CPU beside xclock, which wakes once a second.
@@ -226,13 +221,9 @@ list_wakes=$(wakes 1)
 echo "  wake-ups per second: horaweld $strip_wakes, + timetable $list_wakes, bare timer $(wakes 2), xclock $(wakes 3)"
 preempted() { per_second $((p_end[$1] - p_start[$1])); }
 echo "    of which preempted: horaweld $(preempted 0), + timetable $(preempted 1), bare timer $(preempted 2), xclock $(preempted 3)"
-if awk -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN { exit !(w <= 2 && a <= 2 * x) }'; then
-  wake_verdict="PASS"
-else
-  wake_verdict="FAIL"
-fi
+wake_verdict=$(goal -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN { exit !(w <= 2 && a <= 2 * x) }')
 echo "  goal: horaweld at most 2 wake-ups a second and 2 x xclock's CPU: $wake_verdict ($strip_wakes a second, ${r_xclock} x)"
-if awk -v w="$list_wakes" 'BEGIN { exit !(w <= 3) }'; then list_wake_verdict="PASS"; else list_wake_verdict="FAIL"; fi
+list_wake_verdict=$(goal -v w="$list_wakes" 'BEGIN { exit !(w <= 3) }')
 echo "  goal: + timetable at most 3 wake-ups a second: $list_wake_verdict ($list_wakes a second)"
 echo
 
@@ -241,7 +232,7 @@ echo "Memory (VmRSS at the end of the window)"
 echo "  horaweld    $(mb "$clock_rss") MB ($clock_rss KiB)"
 echo "  + timetable $(mb "$list_rss") MB ($list_rss KiB)"
 echo "  bare timer  $(mb "$bare_rss") MB ($bare_rss KiB)"
-if awk -v k="$clock_rss" 'BEGIN { exit !(k * 1024 <= 40e6) }'; then mem_verdict="PASS"; else mem_verdict="FAIL"; fi
+mem_verdict=$(goal -v k="$clock_rss" 'BEGIN { exit !(k * 1024 <= 40e6) }')
 echo "  goal: horaweld at most 40 MB: $mem_verdict"
 echo
 
@@ -281,7 +272,7 @@ popup_report $((p_end_ns - p_mid_ns)) $((p_end_ms - p_mid_ms)) "rest, with the f
 popup_report $((p_end_ns - p_start_ns)) $((p_end_ms - p_start_ms)) "all five seconds"
 popup_ms=$(awk -v d=$((p_end_ns - p_start_ns)) -v ms=$((p_end_ms - p_start_ms)) -v rate="${pct[0]}" \
   'BEGIN { printf "%.1f", d / 1e6 - rate / 100 * ms }')
-if awk -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }'; then popup_verdict="PASS"; else popup_verdict="FAIL"; fi
+popup_verdict=$(goal -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }')
 echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
 echo
 
