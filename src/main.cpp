@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/AppInfo.h"
 #include "platform/ClockSource.h"

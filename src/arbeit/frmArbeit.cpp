@@ -1,7 +1,7 @@
 #include "arbeit/frmArbeit.h"
 
 #include "arbeit/clsArbeit.h"
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/Numeric.h"
 #include "platform/Animation.h"
 #include "platform/Screen.h"

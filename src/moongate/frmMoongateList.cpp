@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "clock/WakeSchedule.h"
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/Screen.h"
 #include "platform/WindowCalls.h"

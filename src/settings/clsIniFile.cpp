@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/profile.h"
+#include "settings/profile.h"
 
 namespace {
 // The buffer size the class hands to the profile functions, in bytes of the file.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "settings/profile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <memory>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "info/InfoTexts.h"
 #include "info/frmAbout.h"
 #include "info/frmWDDescription.h"

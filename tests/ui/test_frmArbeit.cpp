@@ -8,7 +8,7 @@
 
 #include "arbeit/clsArbeit.h"
 #include "arbeit/frmArbeit.h"
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/Animation.h"
 #include "platform/Tray.h"

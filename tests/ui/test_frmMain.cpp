@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"

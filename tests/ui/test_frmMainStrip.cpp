@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/AppInfo.h"
 #include "support/FakeDesktop.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "info/InfoTexts.h"
 #include "info/frmAbout.h"
 #include "info/frmWDDescription.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "clock/ScreenEdges.h"
+#include "strip/ScreenEdges.h"
 
 namespace {
 

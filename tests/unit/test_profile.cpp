@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "settings/profile.h"
 
 // Readable failure messages for Qt's strings (found by argument-dependent lookup).
 static void PrintTo(const QByteArray& bytes, std::ostream* os) {

@@ -11,7 +11,7 @@
 #include "arbeit/clsArbeit.h"
 #include "arbeit/clsConfirmDialog.h"
 #include "arbeit/frmArbeit.h"
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 #include "platform/Animation.h"
 #include "platform/Form.h"
 #include "platform/Tray.h"

@@ -1,4 +1,4 @@
-#include "clock/frmMain.h"
+#include "strip/frmMain.h"
 
 #include <QApplication>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "arbeit/clsArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
-#include "clock/ScreenEdges.h"
+#include "strip/ScreenEdges.h"
 #include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
 #include "common/modCommon.h"

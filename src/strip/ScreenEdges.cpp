@@ -1,4 +1,4 @@
-#include "clock/ScreenEdges.h"
+#include "strip/ScreenEdges.h"
 
 #include <algorithm>
 #include <cmath>
