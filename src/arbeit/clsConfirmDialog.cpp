@@ -3,9 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "common/Numeric.h"
 #include "common/modCommon.h"
-#include "platform/Animation.h"
 #include "platform/AppInfo.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -86,16 +84,13 @@ void clsConfirmDialog::Show(QWidget& frmParent, const QString& strMessage, int32
         top = ini.GetInteger(QStringLiteral("ConfirmTop"), -1);
         left = ini.GetInteger(QStringLiteral("ConfirmLeft"), -1);
     }
-    const auto centred = [](float screen, float size, float twipsPerPixel) {
-        return toInteger<int32_t>(static_cast<double>((screen - size) / 2 / twipsPerPixel));
-    };
     const platform::RECT frame = platform::GetWindowRect(dialog);
     const platform::RECT stored{left, top, left + (frame.right - frame.left), top + (frame.bottom - frame.top)};
     // A place on no screen (the screens changed since it was stored) would leave an unreachable dialog in front of
     // a disabled window.
     if ((top == -1 && left == -1) || !platform::OnSomeScreen(stored)) {
-        top = centred(platform::ScreenHeight(), dialog.Height(), platform::TwipsPerPixelY());
-        left = centred(platform::ScreenWidth(), dialog.Width(), platform::TwipsPerPixelX());
+        top = platform::TwipsToPixelsY((platform::ScreenHeight() - dialog.Height()) / 2);
+        left = platform::TwipsToPixelsX((platform::ScreenWidth() - dialog.Width()) / 2);
     }
     platform::SetWindowPos(dialog, platform::InsertAfter::HWND_TOPMOST, left, top);
 

@@ -2,21 +2,10 @@
 
 #include "arbeit/clsArbeit.h"
 #include "strip/frmMain.h"
-#include "common/Numeric.h"
 #include "platform/Animation.h"
 #include "platform/Screen.h"
-#include "platform/Tray.h"
-
-namespace {
-
-// The animation's rectangle assumes 15 twips per pixel whatever the screen's own factor.
-constexpr float kAnimationTwipsPerPixel = 15.0F;
-
-int32_t animationPixels(float twips) {
-    return toInteger<int32_t>(static_cast<double>(twips / kAnimationTwipsPerPixel));
-}
-
-}  // namespace
+#include "platform/WindowPlace.h"
+#include "platform/WindowSystem.h"
 
 frmArbeit::frmArbeit(const frmMain& main)
     : fraTi(this),
@@ -66,10 +55,10 @@ void frmArbeit::Form_Load() {
     const float width = Width();
     const float height = Height();
     platform::RECT to{};
-    to.left = animationPixels((platform::ScreenWidth() - width) / 2);
-    to.top = animationPixels((platform::ScreenHeight() - height) / 2);
-    to.right = to.left + animationPixels(width);
-    to.bottom = to.top + animationPixels(height);
+    to.left = platform::TwipsToNominalPixels((platform::ScreenWidth() - width) / 2);
+    to.top = platform::TwipsToNominalPixels((platform::ScreenHeight() - height) / 2);
+    to.right = to.left + platform::TwipsToNominalPixels(width);
+    to.bottom = to.top + platform::TwipsToNominalPixels(height);
     platform::DrawAnimatedRects(*this, platform::IDANI_CAPTION, platform::RECT{0, 0, 0, 0}, to);
 
     const int16_t hour = m_main.TessaryHour();

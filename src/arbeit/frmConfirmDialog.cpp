@@ -82,8 +82,8 @@ void frmConfirmDialog::cmdButton_Click(int16_t Index) {
     Tag = QString::number(GetButtonResult(cmdButton[static_cast<size_t>(Index)].Tag));
 
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
-    ini.SetString(QStringLiteral("ConfirmTop"), singleToText(Top() / platform::TwipsPerPixelY()));
-    ini.SetString(QStringLiteral("ConfirmLeft"), singleToText(Left() / platform::TwipsPerPixelX()));
+    ini.SetString(QStringLiteral("ConfirmTop"), singleToText(platform::TwipsToPixelsUnroundedY(Top())));
+    ini.SetString(QStringLiteral("ConfirmLeft"), singleToText(platform::TwipsToPixelsUnroundedX(Left())));
 }
 
 void frmConfirmDialog::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/ClockSource.h"
+#include "platform/SystemColours.h"
 #include "settings/clsIniFile.h"
 
 // The folder that holds the program, with a trailing separator.
@@ -27,10 +28,9 @@ QString weekdayName(int16_t dayOfWeek);
 QString GetWeekdayName(const platform::ClockSource& clock);
 
 // Colour values: red + 256 * green + 65536 * blue, or, with the high bit set, a reference to a system colour.
-constexpr int32_t kSystemColourFlag = static_cast<int32_t>(0x80000000U);
-constexpr int32_t COLOR_WINDOW = kSystemColourFlag | 5;
-constexpr int32_t COLOR_WINDOWTEXT = kSystemColourFlag | 8;
-constexpr int32_t COLOR_INFOBK = kSystemColourFlag | 24;
+using platform::COLOR_INFOBK;
+using platform::COLOR_WINDOW;
+using platform::COLOR_WINDOWTEXT;
 
 // value in upper-case hexadecimal (negative values as 32-bit two's complement), cut or zero-filled to digits.
 QString ToHexDigits(int32_t value, int16_t digits);

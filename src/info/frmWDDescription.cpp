@@ -4,6 +4,7 @@
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
 #include "info/InfoTexts.h"
+#include "platform/Colours.h"
 #include "platform/Screen.h"
 #include "platform/WindowCalls.h"
 
@@ -46,8 +47,7 @@ void frmWDDescription::Form_Load() {
     lblEffect.setAutoSize(true);
 
     // The window has no caption bar; its height still counts one, as room below the effects.
-    const float popupHeight =
-        platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight()) + lblWeekDay.Height() + lblEffect.Height();
+    const float popupHeight = platform::PixelsToTwipsY(GetCaptionHeight()) + lblWeekDay.Height() + lblEffect.Height();
     setFixedSize(width(), platform::TwipsToPixelsY(popupHeight));
 
     lblWeekDay.setFontName(QStringLiteral("Script"));

@@ -6,8 +6,9 @@
 #include "clock/WakeSchedule.h"
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
+#include "platform/Colours.h"
 #include "platform/Screen.h"
-#include "platform/WindowCalls.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 

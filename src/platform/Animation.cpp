@@ -74,9 +74,4 @@ bool DrawAnimatedRects(QWidget& window, int32_t idAni, const RECT& from, const R
     return true;
 }
 
-RECT GetWindowRect(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-}
-
 }  // namespace platform

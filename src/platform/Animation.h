@@ -1,5 +1,5 @@
 #pragma once
-// The animated rectangle of opening and closing windows, and the screen rectangle of a window, in pixels.
+// The animated rectangle of opening and closing windows, in pixels.
 #include <QWidget>
 #include <cstdint>
 
@@ -13,8 +13,5 @@ constexpr int32_t IDANI_CAPTION = 3;
 // at once; the outline removes itself. Where the desktop cannot show such an outline (no real screen) nothing is
 // drawn and the result is false.
 bool DrawAnimatedRects(QWidget& window, int32_t idAni, const RECT& from, const RECT& to);
-
-// The window's outer rectangle on the screen (right and bottom exclusive).
-RECT GetWindowRect(const QWidget& window);
 
 }  // namespace platform

@@ -8,15 +8,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Colours.h"
 #include "platform/Screen.h"
 #include "platform/TextLine.h"
 
 class QToolButton;
 
 namespace platform {
-
-// The palette colour a colour value stands for.
-QColor ResolveColour(int32_t colour);
 
 // Place and size of a child control in twips of its window's client area.
 template <typename Base>

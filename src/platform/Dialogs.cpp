@@ -1,6 +1,9 @@
 #include "platform/Dialogs.h"
 
 #include <QColorDialog>
+#include <QMessageBox>
+
+#include "platform/AppInfo.h"
 
 namespace platform {
 
@@ -16,5 +19,7 @@ bool CommonDialog::ShowColor() {
     Color = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
     return true;
 }
+
+void ShowCriticalMessage(const QString& text) { QMessageBox::critical(nullptr, AppTitle(), text); }
 
 }  // namespace platform

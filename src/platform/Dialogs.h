@@ -1,5 +1,7 @@
 #pragma once
-// The common colour dialog: modal over its owner, with its custom-colour part shown.
+// The program's dialogs: the common colour dialog (modal over its owner, with its custom-colour part shown) and
+// the critical-error message box.
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -23,5 +25,8 @@ class CommonDialog {
   private:
     QWidget* m_owner;
 };
+
+// A message box with the critical-error icon and the program's title; returns when the user has closed it.
+void ShowCriticalMessage(const QString& text);
 
 }  // namespace platform

@@ -10,21 +10,9 @@ namespace platform {
 // The program's icon, the same one for every window and picture.
 QIcon ProgramIcon();
 
-enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
-
 // How screen readers present a window that is not a dialog: as a window, or as a notification, which they read
 // out as it appears (a popup that goes away by itself).
 enum class ScreenReaderRole { Window, Notification };
-
-// Puts a window into or out of the always-on-top layer without moving or resizing it.
-bool SetWindowPos(QWidget& window, InsertAfter where);
-
-// Stops the X server from telling a shown window of changes to its own properties. A window with the time in its
-// title changes two of them every second, and each change would come back as an event that wakes the program
-// twice (the toolkit's reader thread, then the main thread). What the window gives up is what a shown window of
-// fixed size no longer needs: the window manager's later notes on its state and frame. False where nothing was
-// changed (not on X11, or not shown).
-bool IgnorePropertyChanges(QWidget& window);
 
 class Form : public QWidget {
   public:

@@ -1,12 +1,11 @@
 #include "platform/Screen.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 
-#include "common/Numeric.h"
-#include "platform/AppInfo.h"
+#include "platform/Dialogs.h"
+#include "platform/Rounding.h"
 
 namespace platform {
 
@@ -55,8 +54,6 @@ bool QueryCaptionHeight(int32_t& height) {
     return true;
 }
 
-void ShowCriticalMessage(const QString& text) { QMessageBox::critical(nullptr, AppTitle(), text); }
-
 bool Desktop::QueryWorkArea(RECT& area) const { return platform::QueryWorkArea(area); }
 bool Desktop::QueryCaptionHeight(int32_t& height) const { return platform::QueryCaptionHeight(height); }
 void Desktop::ShowCriticalMessage(const QString& text) const { platform::ShowCriticalMessage(text); }
@@ -81,5 +78,12 @@ int32_t TwipsToPixelsX(float twips) { return toInteger<int32_t>(static_cast<doub
 int32_t TwipsToPixelsY(float twips) { return toInteger<int32_t>(static_cast<double>(twips / TwipsPerPixelY())); }
 float PixelsToTwipsX(int32_t pixels) { return static_cast<float>(pixels) * TwipsPerPixelX(); }
 float PixelsToTwipsY(int32_t pixels) { return static_cast<float>(pixels) * TwipsPerPixelY(); }
+
+float TwipsToPixelsUnroundedX(float twips) { return twips / TwipsPerPixelX(); }
+float TwipsToPixelsUnroundedY(float twips) { return twips / TwipsPerPixelY(); }
+
+int32_t TwipsToNominalPixels(float twips) {
+    return toInteger<int32_t>(static_cast<double>(twips / kNominalTwipsPerPixel));
+}
 
 }  // namespace platform

@@ -27,9 +27,6 @@ bool QueryWorkArea(RECT& area);
 // The height of a window caption in pixels; false when it cannot be read.
 bool QueryCaptionHeight(int32_t& height);
 
-// A message box with the critical-error icon and the program's title; returns when the user has closed it.
-void ShowCriticalMessage(const QString& text);
-
 // One screen of the desktop in pixels: its whole area and its work area.
 struct ScreenArea {
     RECT screen;
@@ -56,5 +53,16 @@ int32_t TwipsToPixelsX(float twips);
 int32_t TwipsToPixelsY(float twips);
 float PixelsToTwipsX(int32_t pixels);
 float PixelsToTwipsY(int32_t pixels);
+
+// Twips to pixels with the fraction kept, for a place the settings file stores as it was computed.
+float TwipsToPixelsUnroundedX(float twips);
+float TwipsToPixelsUnroundedY(float twips);
+
+// The factor of a 96-dpi screen. The rectangle the job window's opening animation flies to keeps to it whatever
+// the screen's own factor.
+constexpr float kNominalTwipsPerPixel = 15.0F;
+
+// Twips to whole pixels (nearest, ties to even) at the nominal factor, in either direction.
+int32_t TwipsToNominalPixels(float twips);
 
 }  // namespace platform

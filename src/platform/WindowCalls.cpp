@@ -60,17 +60,3 @@ void ShowModal(QWidget& window) {
 }
 
 }  // namespace platform
-
-#include "platform/Controls.h"
-
-namespace platform {
-
-void SetFormColours(QWidget& window, int32_t backColour, int32_t foreColour) {
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, ResolveColour(backColour));
-    palette.setColor(QPalette::WindowText, ResolveColour(foreColour));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-}
-
-}  // namespace platform

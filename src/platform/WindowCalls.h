@@ -22,10 +22,3 @@ bool SetLayeredWindowAttributes(QWidget& window, uint32_t colorKey, uint8_t alph
 void ShowModal(QWidget& window);
 
 }  // namespace platform
-
-namespace platform {
-
-// A window's own background and text colour, as colour values.
-void SetFormColours(QWidget& window, int32_t backColour, int32_t foreColour);
-
-}  // namespace platform

@@ -1,17 +1,24 @@
 #pragma once
-// Placing top-level windows in screen pixels: moving into the always-on-top layer at a place, and whether a place
-// can be seen on any screen.
+// Placing top-level windows in screen pixels: their layer (always on top or not), their outer rectangle, a move
+// into a layer at a place, and whether a place can be seen on any screen.
 #include <QWidget>
 #include <cstdint>
 
-#include "platform/Form.h"
 #include "platform/Screen.h"
 
 namespace platform {
 
+enum class InsertAfter { HWND_TOPMOST, HWND_NOTOPMOST };
+
+// Puts a window into or out of the always-on-top layer without moving or resizing it.
+bool SetWindowPos(QWidget& window, InsertAfter where);
+
 // Puts the window into or out of the always-on-top layer and moves its outer frame to x, y (pixels), keeping its
 // size.
 bool SetWindowPos(QWidget& window, InsertAfter where, int32_t x, int32_t y);
+
+// The window's outer rectangle on the screen (right and bottom exclusive).
+RECT GetWindowRect(const QWidget& window);
 
 // Whether any part of the rectangle (pixels, right and bottom exclusive) lies on one of the screens.
 bool OnSomeScreen(const RECT& rect);

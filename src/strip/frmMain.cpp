@@ -18,6 +18,7 @@
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
 #include "platform/WindowCalls.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -168,9 +169,8 @@ bool frmMain::Form_Load() {
     }
 
     const platform::RECT workArea = GetWorkArea(m_desktop);
-    sngWorkAreaHeight = platform::TwipsPerPixelY() * static_cast<float>(workArea.bottom - workArea.top);
-    setHeight(platform::TwipsPerPixelY() * static_cast<float>(GetCaptionHeight(m_desktop)) + cboMoonGate.Height() + 90 +
-              90);
+    sngWorkAreaHeight = platform::PixelsToTwipsY(workArea.bottom - workArea.top);
+    setHeight(platform::PixelsToTwipsY(GetCaptionHeight(m_desktop)) + cboMoonGate.Height() + 90 + 90);
     lblMoongate.setWidth(cboMoonGate.Width());
     lblMoongate.setTop(lblDirection.Top());
 

@@ -11,7 +11,7 @@
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
 #include "platform/Animation.h"
-#include "platform/Tray.h"
+#include "platform/WindowSystem.h"
 #include "support/FileBytes.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

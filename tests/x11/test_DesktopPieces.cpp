@@ -14,7 +14,7 @@
 #include "strip/frmMain.h"
 #include "platform/Animation.h"
 #include "platform/Form.h"
-#include "platform/Tray.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 

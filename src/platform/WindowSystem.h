@@ -1,0 +1,27 @@
+#pragma once
+// What the program asks of the desktop's window system beyond what Qt offers: the window manager's layers, the
+// events the server sends a window, the notification area. On X11 these go to the X server (src/platform/x11/);
+// a build without xcb, or a run on another display platform, gets the plain answers of src/platform/fallback/:
+// false, and Qt's own behaviour.
+#include <QWidget>
+
+#include "platform/Screen.h"
+
+namespace platform {
+
+// Asks the window manager to put a shown window into or out of the "above" layer. The window stays as it is: no
+// new native window, no move and no blink. False where nothing was asked (not on X11).
+bool SetAboveState(QWidget& window, bool above);
+
+// Stops the X server from telling a shown window of changes to its own properties. A window with the time in its
+// title changes two of them every second, and each change would come back as an event that wakes the program
+// twice (the toolkit's reader thread, then the main thread). What the window gives up is what a shown window of
+// fixed size no longer needs: the window manager's later notes on its state and frame. False where nothing was
+// changed (not on X11, or not shown).
+bool IgnorePropertyChanges(QWidget& window);
+
+// The screen rectangle of the notification area (system tray) in pixels. False when the desktop has none: no tray
+// holds the system-tray selection of the screen, or the display is not an X11 one.
+bool FindNotificationArea(RECT& area);
+
+}  // namespace platform
