@@ -1,7 +1,6 @@
 #include "arbeit/frmArbeit.h"
 
 #include "arbeit/clsArbeit.h"
-#include "strip/frmMain.h"
 #include "common/Numeric.h"
 #include "platform/Animation.h"
 #include "platform/Screen.h"
@@ -18,7 +17,7 @@ int32_t animationPixels(float twips) {
 
 }  // namespace
 
-frmArbeit::frmArbeit(const frmMain& main)
+frmArbeit::frmArbeit(const GameClockView& gameClock)
     : fraTi(this),
       lstTi(&fraTi),
       fraTu(this),
@@ -29,7 +28,7 @@ frmArbeit::frmArbeit(const frmMain& main)
       lstBa(&fraBa),
       fraIme(this),
       lstIme(&fraIme),
-      m_main(main) {
+      m_gameClock(gameClock) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmArbeit"));
 
@@ -72,7 +71,7 @@ void frmArbeit::Form_Load() {
     to.bottom = to.top + animationPixels(height);
     platform::DrawAnimatedRects(*this, platform::IDANI_CAPTION, platform::RECT{0, 0, 0, 0}, to);
 
-    const int16_t hour = m_main.TessaryHour();
+    const int16_t hour = m_gameClock.TessaryHour();
     if (!ArbeitSchedule::Holds(hour)) {
         for (platform::CheckListBox* box : boxes) box->setListIndex(-1);
     } else {
