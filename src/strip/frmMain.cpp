@@ -61,8 +61,9 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       tmrTimer(this,
                [this] {
                    tmrTimer_Timer();
-                   // The timetable's title and first row follow the real second and the game day the tick has
-                   // just stored, so its pass rides on the tick instead of waking by itself.
+                   // The windows that follow the game clock (the timetable's title and first row) hear of the
+                   // tick once it has stored the game day, so their passes ride on it instead of waking by
+                   // themselves.
                    emit m_clockView.movedOn();
                }),
       dlgColorDialog(this),
