@@ -1,13 +1,12 @@
 #include "arbeit/frmArbeit.h"
 
 #include "arbeit/clsArbeit.h"
-#include "strip/frmMain.h"
 #include "platform/Animation.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
 #include "platform/WindowSystem.h"
 
-frmArbeit::frmArbeit(const frmMain& main)
+frmArbeit::frmArbeit(const GameClockView& gameClock)
     : fraTi(this),
       lstTi(&fraTi),
       fraTu(this),
@@ -18,7 +17,7 @@ frmArbeit::frmArbeit(const frmMain& main)
       lstBa(&fraBa),
       fraIme(this),
       lstIme(&fraIme),
-      m_main(main) {
+      m_gameClock(gameClock) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmArbeit"));
 
@@ -61,7 +60,7 @@ void frmArbeit::Form_Load() {
     to.bottom = to.top + platform::TwipsToNominalPixels(height);
     platform::DrawAnimatedRects(*this, platform::IDANI_CAPTION, platform::RECT{0, 0, 0, 0}, to);
 
-    const int16_t hour = m_main.TessaryHour();
+    const int16_t hour = m_gameClock.TessaryHour();
     if (!ArbeitSchedule::Holds(hour)) {
         for (platform::CheckListBox* box : boxes) box->setListIndex(-1);
     } else {

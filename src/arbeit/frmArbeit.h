@@ -4,15 +4,14 @@
 // hands the ticks back to them when it closes.
 #include <array>
 
+#include "clock/GameClockView.h"
 #include "platform/Form.h"
 #include "platform/FormControls.h"
 
-class frmMain;
-
 class frmArbeit : public platform::Form {
   public:
-    // main gives the game hour the window opens at.
-    explicit frmArbeit(const frmMain& main);
+    // gameClock gives the game hour the window opens at.
+    explicit frmArbeit(const GameClockView& gameClock);
 
     // Fills the window from the timetables.
     void Form_Load();
@@ -36,6 +35,6 @@ class frmArbeit : public platform::Form {
     // The five lists in region order 1 to 5.
     std::array<platform::CheckListBox*, 5> lists();
 
-    const frmMain& m_main;
+    const GameClockView& m_gameClock;
     bool m_unloaded = false;
 };

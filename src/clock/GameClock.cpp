@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr int32_t kHundredthsPerDay = 8640000;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr int32_t kRealSecondsPerGameDay = 2160;
-constexpr int32_t kGameSecondsPerDay = 86400;
+constexpr int32_t kHundredthsPerDay = kRealSecondsPerDay * 100;
 // The divisor is the single-precision value nearest 0.025, so the scaled clock matches the stored-float arithmetic
 // the day boundaries were drawn with.
 constexpr float kRealSecondsPerGameSecond = 0.025F;
@@ -29,7 +26,7 @@ int32_t hundredthsOf(float realSeconds, float adjust) {
     constexpr double kLimit = static_cast<double>(std::numeric_limits<int32_t>::max());
     if (std::isfinite(scaled) && std::fabs(scaled) < kLimit) return toInteger<int32_t>(scaled);
     if (!std::isfinite(sum)) return 0;
-    return toInteger<int32_t>(std::fmod(sum, kSecondsPerDay) * 100.0);
+    return toInteger<int32_t>(std::fmod(sum, double{kRealSecondsPerDay}) * 100.0);
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ GameClock GameClock::at(float realSeconds, float adjust) {
     // The day number comes from the unscaled clock value and the time from the scaled one, so the day moves on
     // up to half a real second before the game time reaches 00:00.
     const auto n = toInteger<int32_t>(clock.clockValue);
-    clock.day = n == 86400 ? int16_t{40} : static_cast<int16_t>(n / kRealSecondsPerGameDay + 1);
+    clock.day = n == kRealSecondsPerDay ? kGameDaysPerRealDay : static_cast<int16_t>(n / kRealSecondsPerGameDay + 1);
 
     const auto gameSeconds =
         static_cast<float>(static_cast<double>(clock.clockValue) / static_cast<double>(kRealSecondsPerGameSecond));
@@ -53,7 +50,7 @@ GameClock GameClock::at(float realSeconds, float adjust) {
     clock.secondOfDay = m % kGameSecondsPerDay;
     clock.hour = static_cast<int16_t>(clock.secondOfDay / 3600);
     clock.minute = static_cast<int16_t>(clock.secondOfDay % 3600 / 60);
-    clock.timeDay = static_cast<int16_t>(std::min(m / kGameSecondsPerDay + 1, 40));
+    clock.timeDay = static_cast<int16_t>(std::min<int32_t>(m / kGameSecondsPerDay + 1, kGameDaysPerRealDay));
     return clock;
 }
 

@@ -4,6 +4,13 @@
 #include <QString>
 #include <cstdint>
 
+// The game day in real seconds: the clock below and the moongate's schedule count with these.
+constexpr int32_t kRealSecondsPerDay = 86400;
+constexpr int16_t kGameDaysPerRealDay = 40;
+constexpr int32_t kRealSecondsPerGameDay = kRealSecondsPerDay / kGameDaysPerRealDay;  // 2160
+constexpr int32_t kRealSecondsPerGameHour = kRealSecondsPerGameDay / 24;             // 90
+constexpr int32_t kGameSecondsPerDay = 86400;
+
 struct GameClock {
     float clockValue;     // real seconds plus the offset, brought into one real day, in hundredths
     int16_t day;          // 1..40

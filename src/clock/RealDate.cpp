@@ -1,6 +1,7 @@
 #include "clock/RealDate.h"
 
 #include <QLocale>
+#include <chrono>
 
 namespace {
 
@@ -42,4 +43,11 @@ QString formatRealDate(const platform::LocalDateTime& now) {
     text.reserve(static_cast<qsizetype>((out - head) + weekday.size() + (end - tail)));
     text.append(QStringView(head, out - head)).append(weekday).append(QStringView(tail, end - tail));
     return text;
+}
+
+int32_t daySerial(int32_t year, int16_t month, int16_t day) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                        std::chrono::day{static_cast<unsigned>(day)}};
+    return static_cast<int32_t>(date.time_since_epoch().count());
 }

@@ -45,10 +45,5 @@ double firstChange(double from, double to, const KeyOf& keyOf, double step = 0) 
 // number or shadow sector (the moongate follows the day number and the game hour).
 double nextStripChange(double now, float adjust);
 
-// The next moment at which the moongate timetable's first row can turn by itself (game 06:00 and 18:00), for
-// the real date (today, d as the timetable counts them) and the game day the strip shows. Its title's seconds and
-// the game day's changes come with the strip's ticks.
-double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double now, float adjust);
-
 // Milliseconds from now until a moment, rounded up so that a timer never fires before it; at least 1.
 int32_t millisecondsUntil(double now, double moment);

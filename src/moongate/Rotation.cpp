@@ -1,7 +1,8 @@
 #include "moongate/Rotation.h"
 
-#include <QDate>
 #include <array>
+
+#include "clock/RealDate.h"
 
 namespace moongate {
 
@@ -19,51 +20,69 @@ int32_t remainderUp(int64_t dividend, int32_t divisor) {
     return static_cast<int32_t>(r < 0 ? r + divisor : r);
 }
 
-const int64_t kReferenceDay = QDate(2005, 7, 21).toJulianDay();
-
 }  // namespace
 
-int32_t RealDayCount(int32_t year, int16_t month, int16_t day) {
-    return static_cast<int32_t>(QDate(year, month, day).toJulianDay() - kReferenceDay);
+int32_t realDayCount(int32_t year, int16_t month, int16_t day) {
+    static const int32_t reference = daySerial(2005, 7, 21);
+    return daySerial(year, month, day) - reference;
 }
 
-QString DestinationName(const QString& entry) {
+int16_t gameDayDestination(int32_t realDay, int16_t gameDay, int32_t count) {
+    // The offset table is indexed by the real day modulo the list length, as the strip has always counted it; for
+    // the full list of 21 that is the real day's place in the cycle.
+    const int32_t start = kRealDayOffsets[static_cast<size_t>(remainderUp(realDay, count))];
+    const int32_t r = remainderUp(int64_t{gameDay} + start, count);
+    return static_cast<int16_t>(r == 0 ? count : r);
+}
+
+int16_t previousDestination(int16_t destination, int32_t count) {
+    return destination == 1 ? static_cast<int16_t>(count) : static_cast<int16_t>(destination - 1);
+}
+
+Gate gateAt(int32_t realDay, int16_t gameDay, int16_t gameHour, int32_t count) {
+    if (count <= 0) return {0, false};
+    if (count > kRotationLength) count = kRotationLength;
+    const int16_t destination = gameDayDestination(realDay, gameDay, count);
+    // Before game 06:00 the gate of the previous game day is still open.
+    if (gameHour < 6) return {previousDestination(destination, count), true};
+    return {destination, gameHour >= 18};
+}
+
+QString stateText(bool open) { return open ? QStringLiteral("開門中") : QStringLiteral("次は..."); }
+
+QString gateTip(const QStringList& names, int32_t position) {
+    const auto count = static_cast<int32_t>(names.size());
+    if (position < 0 || position >= count) return {};
+    return QLatin1Char('[') + names[position] + QStringLiteral("] - ") + names[(position + 1) % count] +
+           QStringLiteral(" - ") + names[(position + 2) % count];
+}
+
+QString stripName(const QString& entry) {
     const qsizetype equals = entry.indexOf(QLatin1Char('='));
     if (equals < 0) return entry;
     const qsizetype next = entry.indexOf(QLatin1Char('='), equals + 1);
     return entry.mid(equals + 1, next < 0 ? -1 : next - equals - 1);
 }
 
-QStringList DestinationNames(const QStringList& entries) {
+QStringList stripNames(const QStringList& entries) {
     QStringList names;
     for (const QString& entry : entries) {
         if (names.size() == kRotationLength) break;
-        names << DestinationName(entry);
+        names << stripName(entry);
     }
     return names;
 }
 
-Gate GateAt(int32_t realDay, int16_t gameDay, int16_t gameHour, int32_t count) {
-    if (count <= 0) return {0, false};
-    if (count > kRotationLength) count = kRotationLength;
-    const int32_t start = kRealDayOffsets[static_cast<size_t>(remainderUp(realDay, count))];
-    int32_t r = remainderUp(int64_t{gameDay} + start, count);
-    if (r == 0) r = count;
-    if (gameHour < 6) {
-        // Before game 06:00 the gate of the previous game day is still open.
-        r = r == 1 ? count : r - 1;
-        return {static_cast<int16_t>(r), true};
-    }
-    return {static_cast<int16_t>(r), gameHour >= 18};
+QString timetableName(const QString& entry) {
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    return equals < 0 ? entry : entry.mid(equals + 1);
 }
 
-QString StateText(bool open) { return open ? QStringLiteral("開門中") : QStringLiteral("次は..."); }
-
-QString GateTip(const QStringList& names, int32_t position) {
-    const auto count = static_cast<int32_t>(names.size());
-    if (position < 0 || position >= count) return {};
-    return QLatin1Char('[') + names[position] + QStringLiteral("] - ") + names[(position + 1) % count] +
-           QStringLiteral(" - ") + names[(position + 2) % count];
+QStringList timetableNames(const QStringList& entries) {
+    QStringList names;
+    names.reserve(entries.size());
+    for (const QString& entry : entries) names.append(timetableName(entry));
+    return names;
 }
 
 }  // namespace moongate

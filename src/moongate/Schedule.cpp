@@ -1,33 +1,29 @@
 #include "moongate/Schedule.h"
 
-#include <array>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 
 #include "clock/GameClock.h"
+#include "clock/RealDate.h"
+#include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
+#include "moongate/Rotation.h"
+
+namespace moongate {
 
 namespace {
 
-constexpr int32_t kSecondsPerDay = 86400;
-constexpr int32_t kRealSecondsPerGameDay = 2160;
-// Where in a game day, in hundredths of a real second, game 06:00 and game 18:00 lie.
-constexpr int32_t kHundredthsPerGameDay = 216000;
-constexpr int32_t kMorning = 54000;
-constexpr int32_t kEvening = 162000;
+// Where in a game day game 06:00 and 18:00 lie, in real seconds and in the hundredths the clock value is read in.
+constexpr int32_t kMorning = 6 * kRealSecondsPerGameHour;
+constexpr int32_t kEvening = 18 * kRealSecondsPerGameHour;
+constexpr int32_t kHundredthsPerGameDay = kRealSecondsPerGameDay * 100;
+constexpr int32_t kMorningHundredths = kMorning * 100;
+constexpr int32_t kEveningHundredths = kEvening * 100;
 
 // Real second of game 18:00 of game day k (1..40) and of game 06:00 of game day k + 1 (k 0..39).
-constexpr int32_t openingSecond(int16_t k) { return 1620 + kRealSecondsPerGameDay * (k - 1); }
-constexpr int32_t closingSecond(int16_t k) { return 540 + kRealSecondsPerGameDay * k; }
-
-// Which destination the first game day of a real day starts from, by the real day's place in a 21-day cycle.
-constexpr std::array<int16_t, 21> kDayOffsets = {16, 14, 12, 10, 8, 6, 4, 2, 21, 19, 17,
-                                                 15, 13, 11, 9,  7, 5, 3, 1, 20, 18};
-
-int32_t floorMod(int32_t value, int32_t divisor) {
-    const int32_t rest = value % divisor;
-    return rest < 0 ? rest + divisor : rest;
-}
+constexpr int32_t openingSecond(int16_t k) { return kEvening + kRealSecondsPerGameDay * (k - 1); }
+constexpr int32_t closingSecond(int16_t k) { return kMorning + kRealSecondsPerGameDay * k; }
 
 char16_t* putTwo(char16_t* out, int32_t value) {
     *out++ = static_cast<char16_t>(u'0' + value / 10 % 10);
@@ -52,29 +48,18 @@ CivilDate civilDate(int32_t serial) {
 // neighbouring real day, and the openings with it.
 int32_t scheduleDay(int32_t today, float realSeconds, float adjust) {
     const double sum = static_cast<double>(realSeconds) + static_cast<double>(adjust);
-    if (!std::isfinite(sum) || sum <= -kSecondsPerDay || sum >= 2.0 * kSecondsPerDay) return today;
-    return today + static_cast<int32_t>(std::floor(sum / kSecondsPerDay));
+    if (!std::isfinite(sum) || sum <= -kRealSecondsPerDay || sum >= 2.0 * kRealSecondsPerDay) return today;
+    return today + static_cast<int32_t>(std::floor(sum / kRealSecondsPerDay));
 }
 
 }  // namespace
 
-int32_t daySerial(int32_t year, int16_t month, int16_t day) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                        std::chrono::day{static_cast<unsigned>(day)}};
-    return static_cast<int32_t>(date.time_since_epoch().count());
-}
-
-int32_t daysSinceMoongateReference(int32_t year, int16_t month, int16_t day) {
-    return daySerial(year, month, day) - daySerial(2005, 7, 21);
-}
-
 FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeconds, float adjust) {
     const GameClock clock = GameClock::at(realSeconds, adjust);
-    int16_t day = tessaryDay >= 1 && tessaryDay <= kTimetableRows ? tessaryDay : clock.day;
+    int16_t day = tessaryDay >= 1 && tessaryDay <= kGameDaysPerRealDay ? tessaryDay : clock.day;
 
     // The clock value is already brought into the real day, so a negative adjusted time falls at the end of the
-    // previous day, in step with the day number the main window shows for it.
+    // previous day, in step with the day number the strip shows for it.
     const int32_t q = toInteger<int32_t>(static_cast<double>(clock.clockValue) * 100.0);
     const int32_t r = q % kHundredthsPerGameDay;
     // The day number moves on up to half a second before the game day ends; in that half second the moment is
@@ -82,23 +67,22 @@ FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeco
     const auto positionDay = static_cast<int16_t>(q / kHundredthsPerGameDay + 1);
     if (day == clock.day && positionDay == day - 1) day = positionDay;
 
-    const int16_t s = kDayOffsets[static_cast<size_t>(floorMod(d, kTimetableDestinations))];
-    auto n = static_cast<int16_t>((s + day - 1) % kTimetableDestinations);
-    if (n == 0) n = kTimetableDestinations;
+    // The timetable always counts with the full rotation, whatever the length of its list.
+    int16_t n = gameDayDestination(d, day, kRotationLength);
 
-    const int64_t midnight = int64_t{scheduleDay(today, realSeconds, adjust)} * kSecondsPerDay;
+    const int64_t midnight = int64_t{scheduleDay(today, realSeconds, adjust)} * kRealSecondsPerDay;
     FirstGate gate{};
-    if (r < kMorning) {
+    if (r < kMorningHundredths) {
         // The gate of the previous game day is still open.
-        n = n == 1 ? kTimetableDestinations : static_cast<int16_t>(n - 1);
+        n = previousDestination(n, kRotationLength);
         gate.opened = true;
         gate.row.opening = day >= 2 ? midnight + openingSecond(static_cast<int16_t>(day - 1))
-                                    : midnight - kSecondsPerDay + openingSecond(kTimetableRows);
+                                    : midnight - kRealSecondsPerDay + openingSecond(kGameDaysPerRealDay);
         gate.row.closing = closingSecond(static_cast<int16_t>(day - 1));
     } else {
-        gate.opened = r >= kEvening;
+        gate.opened = r >= kEveningHundredths;
         gate.row.opening = midnight + openingSecond(day);
-        gate.row.closing = day <= kTimetableRows - 1 ? closingSecond(day) : closingSecond(0);
+        gate.row.closing = day <= kGameDaysPerRealDay - 1 ? closingSecond(day) : closingSecond(0);
     }
     gate.row.destination = static_cast<int16_t>(n - 1);
     return gate;
@@ -107,9 +91,39 @@ FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeco
 GateRow nextRow(const GateRow& above) {
     GateRow row{};
     row.opening = above.opening + kRealSecondsPerGameDay;
-    row.closing = (above.closing + kRealSecondsPerGameDay) % kSecondsPerDay;
-    row.destination = static_cast<int16_t>((above.destination + 1) % kTimetableDestinations);
+    row.closing = (above.closing + kRealSecondsPerGameDay) % kRealSecondsPerDay;
+    row.destination = static_cast<int16_t>((above.destination + 1) % kRotationLength);
     return row;
+}
+
+double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double now, float adjust) {
+    const auto rowKey = [=](float reading) {
+        const FirstGate gate = firstGate(today, d, tessaryDay, reading, adjust);
+        return std::tuple(gate.opened, gate.row.opening, gate.row.closing, gate.row.destination);
+    };
+    // The row turns at most every 1080 s (a gate is closed that long) and at least every 540 s, so within 1200 s it
+    // turns at least once and never back; searched in minutes, each piece holds at most one turn. The real day's end
+    // is a tick of the strip anyway.
+    const double horizon = now + 1200.0 < kRealSecondsPerDay ? now + 1200.0 : kRealSecondsPerDay;
+    return firstChange(now, horizon, rowKey, 60.0);
+}
+
+std::vector<Opening> nextOpenings(const platform::LocalDateTime& now, int16_t tessaryDay, float adjust,
+                                  int16_t count) {
+    std::vector<Opening> openings;
+    if (count <= 0) return openings;
+    openings.reserve(static_cast<size_t>(count));
+    const FirstGate first = firstGate(daySerial(now.year, now.month, now.day),
+                                      realDayCount(now.year, now.month, now.day), tessaryDay, now.secondsSinceMidnight,
+                                      adjust);
+    // A gate is open from game 18:00 to 06:00 of the next game day; the rows give that closing as a time of day.
+    constexpr int32_t kOpenFor = kRealSecondsPerGameDay - (kEvening - kMorning);
+    GateRow row = first.row;
+    for (int16_t i = 0; i < count; ++i) {
+        openings.push_back({row.opening, row.opening + kOpenFor, row.destination, i == 0 && first.opened});
+        row = nextRow(row);
+    }
+    return openings;
 }
 
 QString timetableTitle(const platform::LocalDateTime& now) {
@@ -130,9 +144,9 @@ QString timetableTitle(const platform::LocalDateTime& now) {
 }
 
 QString openingText(int64_t opening) {
-    const auto serial = static_cast<int32_t>(opening >= 0 ? opening / kSecondsPerDay
-                                                          : (opening - (kSecondsPerDay - 1)) / kSecondsPerDay);
-    const auto second = static_cast<int32_t>(opening - int64_t{serial} * kSecondsPerDay);
+    const auto serial = static_cast<int32_t>(opening >= 0 ? opening / kRealSecondsPerDay
+                                                          : (opening - (kRealSecondsPerDay - 1)) / kRealSecondsPerDay);
+    const auto second = static_cast<int32_t>(opening - int64_t{serial} * kRealSecondsPerDay);
     const CivilDate date = civilDate(serial);
     char16_t text[12];
     char16_t* out = text;
@@ -157,16 +171,8 @@ QString closingText(int32_t closing) {
     return QString(reinterpret_cast<const QChar*>(text), out - text);
 }
 
-QStringList timetableNames(const QStringList& entries) {
-    QStringList names;
-    names.reserve(entries.size());
-    for (const QString& entry : entries) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        names.append(equals < 0 ? entry : entry.mid(equals + 1));
-    }
-    return names;
-}
-
-QString timetableName(const QStringList& names, int16_t position) {
+QString nameAt(const QStringList& names, int16_t position) {
     return position >= 0 && position < names.size() ? names.at(position) : QString();
 }
+
+}  // namespace moongate

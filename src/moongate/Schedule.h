@@ -1,22 +1,17 @@
 #pragma once
-// The next 40 moongate openings, counted from the real moment, the real date and the main window's game day.
-// Times are whole seconds; texts are built from them, so a caller that keeps the seconds it last showed formats
-// nothing while they stay the same.
+// The moongate timetable's schedule: the next 40 openings, counted from the real moment, the real date and the
+// strip's game day along the rotation of moongate/Rotation.h. Times are whole seconds; texts are built from them,
+// so a caller that keeps the seconds it last showed formats nothing while they stay the same.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "platform/ClockSource.h"
 
+namespace moongate {
+
 constexpr int16_t kTimetableRows = 40;
-// The timetable follows a rotation of 21 destinations, whatever the length of the list.
-constexpr int16_t kTimetableDestinations = 21;
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int32_t daySerial(int32_t year, int16_t month, int16_t day);
-
-// Calendar days from the moongate reference date 2005-07-21 to a date (negative before it).
-int32_t daysSinceMoongateReference(int32_t year, int16_t month, int16_t day);
 
 struct GateRow {
     int64_t opening;      // seconds from 1970-01-01 00:00 local time
@@ -29,13 +24,29 @@ struct FirstGate {
     bool opened;  // the gate is open now
 };
 
-// Row 1: the gate that is open now or opens next. today is the daySerial of the real date, d its day count from
-// the reference date, tessaryDay the game day the main window shows (a value outside 1..40 is replaced by the
-// day of the moment itself).
+// Row 1: the gate that is open now or opens next. today is the daySerial of the real date, d its realDayCount,
+// tessaryDay the game day the strip shows (a value outside 1..40 is replaced by the day of the moment itself).
 FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeconds, float adjust);
 
 // The row below: the next game day's gate.
 GateRow nextRow(const GateRow& above);
+
+// The next moment, in seconds since local midnight, at which row 1 can turn by itself (game 06:00 and 18:00), for
+// the same inputs as firstGate. The title's seconds and the game day's changes come with the strip's ticks.
+double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double now, float adjust);
+
+// One opening of the gate, as a row of the timetable gives it.
+struct Opening {
+    int64_t opening;      // seconds from 1970-01-01 00:00 local time; in the past for a gate open now
+    int64_t closing;      // the same count, 1080 s (game 18:00 to 06:00) after the opening
+    int16_t destination;  // list position 0..20
+    bool openNow;         // only the first can be
+};
+
+// The next `count` openings at a moment: the rows 1..count the timetable shows then, the first being the gate that
+// is open now or opens next. now is the local date and time, tessaryDay and adjust as for firstGate.
+std::vector<Opening> nextOpenings(const platform::LocalDateTime& now, int16_t tessaryDay, float adjust,
+                                  int16_t count = kTimetableRows);
 
 // "ムーンゲートリスト - 07/21 12:00:00"
 QString timetableTitle(const platform::LocalDateTime& now);
@@ -49,9 +60,7 @@ QString openedText();
 // "12:45"
 QString closingText(int32_t closing);
 
-// The timetable's names from the entries of the MoonGate section: the whole text after the first "=", or the
-// whole entry when it holds none.
-QStringList timetableNames(const QStringList& entries);
+// The name at a list position of timetableNames; empty when the list is shorter.
+QString nameAt(const QStringList& names, int16_t position);
 
-// The name at a list position; empty when the list is shorter.
-QString timetableName(const QStringList& names, int16_t position);
+}  // namespace moongate

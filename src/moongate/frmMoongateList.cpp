@@ -3,9 +3,10 @@
 #include <QTimer>
 #include <utility>
 
+#include "clock/RealDate.h"
 #include "clock/WakeSchedule.h"
-#include "strip/frmMain.h"
 #include "common/modCommon.h"
+#include "moongate/Rotation.h"
 #include "platform/Colours.h"
 #include "platform/Screen.h"
 #include "platform/WindowSystem.h"
@@ -27,19 +28,22 @@ int64_t secondKey(const platform::LocalDateTime& now) {
 
 }  // namespace
 
-frmMoongateList::frmMoongateList(frmMain& owner, const platform::ClockSource& clock, QString settingsFolder)
+using namespace moongate;
+
+frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock, const platform::ClockSource& clock,
+                                 QString settingsFolder)
     : tmrOnceTimer(this, [this] { tmrOnceTimer_Timer(); }),
       tmrPassTimer(this, [this] { tmrPassTimer_Timer(); }),
-      m_owner(owner),
+      m_gameClock(gameClock),
       m_clock(clock),
       m_settingsFolder(std::move(settingsFolder)) {
-    // Owned by the main window: it stays above it and goes with it.
+    // Owned by the strip: it stays above it and goes with it.
     setParent(&owner, windowFlags());
     setObjectName(QStringLiteral("frmMoongateList"));
 
     // The design templates, element 0 of each array; the rows copy them.
     struct Template {
-        std::array<std::unique_ptr<platform::Label>, kElements>& array;
+        LabelColumn& array;
         float left, top, width, height;
         bool centred;
     };
@@ -64,12 +68,19 @@ frmMoongateList::frmMoongateList(frmMain& owner, const platform::ClockSource& cl
     }
     tmrOnceTimer.setEnabled(false);
     tmrPassTimer.setInterval(100);
-    // The strip passes each of its ticks on (frmMain), and they bring every new second, game day and offset. By
-    // itself the first row turns only at game 06:00 and 18:00, so the pass timer sleeps until the next of those.
+    // Each tick of the strip's game clock brings a pass: they bring every new second, game day and offset. By
+    // itself the first row turns only at game 06:00 and 18:00, so between ticks the pass timer sleeps until the
+    // next of those. A pass runs only while the timer is enabled, from the first pass to the close.
+    connect(&m_gameClock, &GameClockView::movedOn, this, [this] { tmrPassTimer.fireNow(); });
     tmrPassTimer.followMoments([this] {
         const double now = m_clock.now().exactSeconds;
-        return millisecondsUntil(now, nextTimetableChange(m_today, m_d, m_owner.TessaryDay(), now, m_owner.Adjust()));
+        return millisecondsUntil(
+            now, nextTimetableChange(m_today, m_d, m_gameClock.TessaryDay(), now, m_gameClock.Adjust()));
     });
+}
+
+std::array<frmMoongateList::LabelColumn*, 4> frmMoongateList::columns() {
+    return {&lblOpen, &lblFrom, &lblClose, &lblMoongate};
 }
 
 void frmMoongateList::Form_Load() {
@@ -86,51 +97,41 @@ void frmMoongateList::Form_Load() {
     m_foreColor = GetForeColor(m_settingsFolder);
     platform::SetFormColours(*this, m_backColor, m_foreColor);
 
+    // The four labels of a row, left to right; each starts a gap after the one to its left, the first at the
+    // window's margin.
+    struct Column {
+        LabelColumn& labels;
+        float gap;
+        float height;         // 0: that of the row's opening label
+        bool autoSize;        // the width follows the text
+        const char* caption;  // UTF-8; nullptr: the passes fill it
+        float width;          // 0: the template's
+    };
+    const Column layout[] = {
+        {lblOpen, 60, 180, false, nullptr, 1080},
+        {lblFrom, 0, 180, true, " ～ ", 0},
+        {lblClose, 0, 180, true, nullptr, 450},
+        {lblMoongate, 60 + 60, 0, false, nullptr, 0},
+    };
     for (size_t i = 1; i < kElements; ++i) {
         const float top = i == 1 ? 60.0F : lblOpen[i - 1]->Top() + lblOpen[i - 1]->Height();
-
-        platform::Label& open = *lblOpen[i];
-        open.setVisible(true);
-        open.setLeft(60);
-        open.setHeight(180);
-        open.setBackColor(m_backColor);
-        open.setForeColor(m_foreColor);
-        open.setFontName(fontName());
-        open.setTop(top);
-        open.setWidth(1080);
-
-        platform::Label& from = *lblFrom[i];
-        from.setVisible(true);
-        from.setLeft(open.Left() + open.Width());
-        from.setHeight(180);
-        from.setBackColor(m_backColor);
-        from.setForeColor(m_foreColor);
-        from.setFontName(fontName());
-        from.setAutoSize(true);
-        from.setCaption(QStringLiteral(" ～ "));
-        from.setTop(top);
-
-        platform::Label& close = *lblClose[i];
-        close.setVisible(true);
-        close.setLeft(from.Left() + from.Width());
-        close.setHeight(180);
-        close.setBackColor(m_backColor);
-        close.setForeColor(m_foreColor);
-        close.setFontName(fontName());
-        close.setAutoSize(true);
-        close.setTop(top);
-        close.setWidth(450);
-
-        platform::Label& destination = *lblMoongate[i];
-        destination.setVisible(true);
-        destination.setLeft(close.Left() + close.Width() + 60 + 60);
-        destination.setHeight(open.Height());
-        destination.setBackColor(m_backColor);
-        destination.setForeColor(m_foreColor);
-        destination.setFontName(fontName());
-        destination.setTop(top);
+        const platform::Label* left = nullptr;
+        for (const Column& column : layout) {
+            platform::Label& label = *column.labels[i];
+            label.setVisible(true);
+            label.setLeft(left ? left->Left() + left->Width() + column.gap : column.gap);
+            label.setHeight(column.height > 0 ? column.height : lblOpen[i]->Height());
+            label.setBackColor(m_backColor);
+            label.setForeColor(m_foreColor);
+            label.setFontName(fontName());
+            if (column.autoSize) label.setAutoSize(true);
+            if (column.caption) label.setCaption(QString::fromUtf8(column.caption));
+            label.setTop(top);
+            if (column.width > 0) label.setWidth(column.width);
+            left = &label;
+        }
     }
-    for (auto* templates : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) (*templates)[0]->setVisible(false);
+    for (LabelColumn* labels : columns()) (*labels)[0]->setVisible(false);
 
     setHeight(lblOpen[1]->Height() * kTimetableRows + 480);
     setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblMoongate[1]->Width() +
@@ -173,9 +174,10 @@ void frmMoongateList::tmrPassTimer_Timer() {
     if (dateKey != m_dateKey) {
         m_dateKey = dateKey;
         m_today = daySerial(now.year, now.month, now.day);
-        m_d = daysSinceMoongateReference(now.year, now.month, now.day);
+        m_d = realDayCount(now.year, now.month, now.day);
     }
-    const FirstGate gate = firstGate(m_today, m_d, m_owner.TessaryDay(), now.secondsSinceMidnight, m_owner.Adjust());
+    const FirstGate gate =
+        firstGate(m_today, m_d, m_gameClock.TessaryDay(), now.secondsSinceMidnight, m_gameClock.Adjust());
 
     m_rows[1] = gate.row;
     if (!m_shownAny[1] || gate.opened != m_shownFirstOpened || gate.row.opening != m_shown[1].opening) {
@@ -190,7 +192,7 @@ void frmMoongateList::tmrPassTimer_Timer() {
             ResetRowColors();
         }
     }
-    lblMoongate[1]->setCaption(timetableName(m_names, gate.row.destination));
+    lblMoongate[1]->setCaption(nameAt(m_names, gate.row.destination));
 
     if (m_stop) return;
     showRows();
@@ -214,7 +216,7 @@ void frmMoongateList::showRows() {
         }
         if (first || row.destination != shown.destination) {
             shown.destination = row.destination;
-            setIfChanged(*lblMoongate[i], timetableName(m_names, row.destination));
+            setIfChanged(*lblMoongate[i], nameAt(m_names, row.destination));
         }
     }
 }
@@ -224,8 +226,8 @@ void frmMoongateList::lblMoongate_Click(int16_t index) {
     const QString text = lblMoongate[static_cast<size_t>(index)]->Caption();
     for (size_t i = 1; i < kElements; ++i) {
         const bool same = lblMoongate[i]->Caption() == text;
-        for (auto* array : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) {
-            platform::Label& label = *(*array)[i];
+        for (LabelColumn* labels : columns()) {
+            platform::Label& label = *(*labels)[i];
             label.setBackColor(same ? m_foreColor : m_backColor);
             label.setForeColor(same ? m_backColor : m_foreColor);
         }
@@ -233,8 +235,8 @@ void frmMoongateList::lblMoongate_Click(int16_t index) {
 }
 
 void frmMoongateList::ResetRowColors() {
-    for (auto* array : {&lblOpen, &lblFrom, &lblClose, &lblMoongate}) {
-        for (auto& label : *array) {
+    for (LabelColumn* labels : columns()) {
+        for (auto& label : *labels) {
             label->setBackColor(m_backColor);
             label->setForeColor(m_foreColor);
         }

@@ -62,7 +62,10 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       tmrTimer(this,
                [this] {
                    tmrTimer_Timer();
-                   passTickOn();
+                   // The windows that follow the game clock (the timetable's title and first row) hear of the
+                   // tick once it has stored the game day, so their passes ride on it instead of waking by
+                   // themselves.
+                   emit m_clockView.movedOn();
                }),
       dlgColorDialog(this),
       mnuPopup(this, QStringLiteral("ポップアップメニュー")),
@@ -242,7 +245,7 @@ void frmMain::tmrTimer_Timer() {
     // day its hour lies in: in the half second in which the title's day number has already moved on, game 23:xx is
     // still the evening of the day that is ending, whose gate stays open.
     const int32_t gate =
-        GetMoongateIndex(moongate::RealDayCount(now.year, now.month, now.day), game.timeDay, game.hour) - 1;
+        GetMoongateIndex(moongate::realDayCount(now.year, now.month, now.day), game.timeDay, game.hour) - 1;
     if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
     // The label is given the selected name on every tick; one that already shows it does no work.
     lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());
@@ -270,7 +273,7 @@ void frmMain::tmrTimer_Timer() {
 void frmMain::LoadMoongateList() {
     QStringList entries;
     settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
-    m_destinations = moongate::DestinationNames(entries);
+    m_destinations = moongate::stripNames(entries);
     for (const QString& name : m_destinations) cboMoonGate.AddItem(name);
     cboMoonGate.setListIndex(-1);
 }
@@ -278,13 +281,13 @@ void frmMain::LoadMoongateList() {
 // The destination number (1..count) for a game day and hour; sets the state text. With an empty list there is no
 // destination (0) and the state stays as it is.
 int16_t frmMain::GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour) {
-    const moongate::Gate gate = moongate::GateAt(realDay, day, hour, cboMoonGate.ListCount());
+    const moongate::Gate gate = moongate::gateAt(realDay, day, hour, cboMoonGate.ListCount());
     if (gate.destination == 0) return 0;
-    setIfChanged(lblMoonGateLabel, moongate::StateText(gate.open));
+    setIfChanged(lblMoonGateLabel, moongate::stateText(gate.open));
     return gate.destination;
 }
 
-QString frmMain::GetMoongateTip(int16_t position) const { return moongate::GateTip(m_destinations, position); }
+QString frmMain::GetMoongateTip(int16_t position) const { return moongate::gateTip(m_destinations, position); }
 
 void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
 
@@ -360,12 +363,6 @@ void frmMain::updAdjust_DownClick() {
     tmrTimer.fireNow();
 }
 
-void frmMain::passTickOn() {
-    // The timetable's title and first row follow the real second and the game day the tick has just stored, so its
-    // pass rides on the tick instead of waking by itself.
-    if (m_moongateList) m_moongateList->tmrPassTimer.fireNow();
-}
-
 double frmMain::NextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_Adjust); }
 
 void frmMain::storeAdjust() {
@@ -402,7 +399,7 @@ void frmMain::mnuPopupMoongateList_Click() {
         m_moongateList->close();
         delete m_moongateList;
     }
-    auto* list = new frmMoongateList(*this, m_clock, m_settingsFolder);
+    auto* list = new frmMoongateList(*this, m_clockView, m_clock, m_settingsFolder);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Form_Load();
     m_moongateList = list;
@@ -510,7 +507,7 @@ void frmMain::mnuPopupArbeitSetting_Click() {
     setTessaryHour(ok && hour <= INT16_MAX ? static_cast<int16_t>(hour) : int16_t{0});
 
     if (ArbeitWindow()) return;  // already open: no second window and no reload
-    m_frmArbeit = std::make_unique<frmArbeit>(*this);
+    m_frmArbeit = std::make_unique<frmArbeit>(m_clockView);
     m_frmArbeit->Form_Load();
     m_frmArbeit->show();
 }

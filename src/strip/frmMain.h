@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "arbeit/frmArbeit.h"
+#include "clock/GameClockView.h"
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -33,6 +34,8 @@ class frmMain : public platform::Form {
     int16_t TessaryHour() const { return m_TessaryHour; }
     int16_t TessaryDay() const { return m_TessaryDay; }
     float Adjust() const { return m_Adjust; }
+    // The three above as the other windows read them, with a signal after each tick.
+    const GameClockView& ClockView() const { return m_clockView; }
 
     // One tick of the clock.
     void tmrTimer_Timer();
@@ -102,7 +105,6 @@ class frmMain : public platform::Form {
   private:
     void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
     void storeAdjust();
-    void passTickOn();
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
@@ -126,6 +128,18 @@ class frmMain : public platform::Form {
     int16_t m_TessaryHour = 0;
     int16_t m_TessaryDay = 0;
     float m_Adjust = 0.0F;
+
+    class StripClockView final : public GameClockView {
+      public:
+        explicit StripClockView(const frmMain& strip) : m_strip(strip) {}
+        int16_t TessaryDay() const override { return m_strip.TessaryDay(); }
+        float Adjust() const override { return m_strip.Adjust(); }
+        int16_t TessaryHour() const override { return m_strip.TessaryHour(); }
+
+      private:
+        const frmMain& m_strip;
+    };
+    StripClockView m_clockView{*this};
 
     float sngWorkAreaHeight = 0.0F;
     float sngLastLeft = 0.0F;

@@ -109,7 +109,7 @@ TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
     frmMoongateList& list = *w.MoongateList();
     list.tmrOnceTimer_Timer();
     QStringList expected;
-    for (size_t i = 1; i <= kTimetableRows; ++i) {
+    for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
         expected << list.lblOpen[i]->Caption() << QStringLiteral(" ～ ") << list.lblClose[i]->Caption()
                  << list.lblMoongate[i]->Caption();
     }

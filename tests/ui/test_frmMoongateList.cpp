@@ -7,8 +7,11 @@
 #include <QTest>
 #include <memory>
 
-#include "strip/frmMain.h"
+#include "clock/GameClock.h"
+#include "clock/GameClockView.h"
 #include "common/modCommon.h"
+#include "platform/Form.h"
+#include "strip/frmMain.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"
 #include "support/FileBytes.h"
@@ -292,6 +295,55 @@ TEST_F(Timetable, ChoosingTheCommandTwiceLeavesOneFreshWindow) {
     QTest::qWait(200);
     EXPECT_EQ(fresh->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));
     EXPECT_TRUE(fresh->tmrPassTimer.Enabled());
+}
+
+// A game clock the test moves on by hand, in place of the strip.
+class HandClock final : public GameClockView {
+  public:
+    int16_t TessaryDay() const override { return day; }
+    float Adjust() const override { return adjust; }
+    int16_t TessaryHour() const override { return 0; }
+    int16_t day = 0;
+    float adjust = 0.0F;
+};
+
+// The timetable needs no strip: it reads the day and the offset from the game clock it is given and passes when
+// that clock moves on.
+TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    writeFileBytes(settingsFilePath(folder), moonGateSection(entriesP(21)));
+    platform::FixedClock clock(2005, 7, 21, 43200.0);
+    HandClock game;
+    game.day = GameClock::at(43200.0F, 0.0F).day;
+    platform::Form owner;
+    QPointer<frmMoongateList> list = new frmMoongateList(owner, game, clock, folder);
+    list->Form_Load();
+    list->tmrOnceTimer_Timer();
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" OPENED"));
+    EXPECT_EQ(list->lblMoongate[1]->Caption(), QStringLiteral("P14"));
+
+    // A new second shows with the clock's next move, not before.
+    clock.set(2005, 7, 21, 43205.0);
+    EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));
+    emit game.movedOn();
+    EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:05"));
+
+    // Ten minutes of offset carry the clock past game 06:00: row 1 is the gate that opens next.
+    game.adjust = 600.0F;
+    game.day = GameClock::at(43205.0F, game.adjust).day;
+    emit game.movedOn();
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:27"));
+    EXPECT_EQ(list->lblMoongate[1]->Caption(), QStringLiteral("P15"));
+
+    // Closed, it passes no more.
+    list->close();
+    ASSERT_FALSE(list.isNull());
+    clock.set(2005, 7, 21, 43210.0);
+    emit game.movedOn();
+    EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:05"));
+    delete list;
 }
 
 // The toolkit caches the pictures of an icon under the icon's identity; a fresh icon for every timetable opened

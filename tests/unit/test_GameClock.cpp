@@ -166,4 +166,17 @@ TEST(RealDate, FormatsWithTheLocaleWeekday) {
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(RealDate, DaySerialCountsDaysFrom1970) {
+    struct Case {
+        int32_t year;
+        int16_t month;
+        int16_t day;
+        int32_t serial;
+    };
+    const Case cases[] = {
+        {1970, 1, 1, 0}, {1969, 12, 31, -1}, {2005, 7, 21, 12985}, {2000, 2, 29, 11016}, {2000, 3, 1, 11017},
+    };
+    for (const Case& c : cases) EXPECT_EQ(daySerial(c.year, c.month, c.day), c.serial) << c.year << "-" << c.month;
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-using moongate::GateAt;
+using moongate::gateAt;
 
 struct GateCase {
     const char* what;
@@ -16,11 +16,11 @@ struct GateCase {
     bool open;
 };
 
-class Rotation : public ::testing::TestWithParam<GateCase> {};
+class MoongateRotation : public ::testing::TestWithParam<GateCase> {};
 
-TEST_P(Rotation, GivesTheDestinationAndState) {
+TEST_P(MoongateRotation, GivesTheStripsDestinationAndState) {
     const GateCase& c = GetParam();
-    const moongate::Gate gate = GateAt(c.realDay, c.gameDay, c.gameHour, c.count);
+    const moongate::Gate gate = gateAt(c.realDay, c.gameDay, c.gameHour, c.count);
     EXPECT_EQ(gate.destination, c.destination);
     EXPECT_EQ(gate.open, c.open);
 }
@@ -50,29 +50,29 @@ const GateCase kGateCases[] = {
     {"no names: no destination", 0, 0, 1, 12, 0, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rotation, ::testing::ValuesIn(kGateCases));
+INSTANTIATE_TEST_SUITE_P(Cases, MoongateRotation, ::testing::ValuesIn(kGateCases));
 
 // Over any stretch of game days, across real midnights and the reference date, the gate moves on by exactly
 // one place per game day: destination ((G + 15) mod 21) + 1 with G the game days since 2005-07-21 00:00.
-TEST(RotationInvariant, OnePlacePerGameDayAcrossRealDays) {
+TEST(MoongateRotation, MovesOnePlacePerGameDayAcrossRealDays) {
     for (int32_t realDay = -45; realDay <= 45; ++realDay) {
         for (int16_t gameDay = 1; gameDay <= 40; ++gameDay) {
             const int64_t g = int64_t{realDay} * 40 + (gameDay - 1);
             const auto expected = static_cast<int16_t>((g % 21 + 21 + 15) % 21 + 1);
-            ASSERT_EQ(GateAt(realDay, gameDay, 12, 21).destination, expected) << realDay << " " << gameDay;
+            ASSERT_EQ(gateAt(realDay, gameDay, 12, 21).destination, expected) << realDay << " " << gameDay;
             // Before 06:00 the previous game day's gate, after 18:00 this one's.
             const auto previous = static_cast<int16_t>(expected == 1 ? 21 : expected - 1);
-            ASSERT_EQ(GateAt(realDay, gameDay, 0, 21).destination, previous) << realDay << " " << gameDay;
-            ASSERT_EQ(GateAt(realDay, gameDay, 23, 21).destination, expected) << realDay << " " << gameDay;
+            ASSERT_EQ(gateAt(realDay, gameDay, 0, 21).destination, previous) << realDay << " " << gameDay;
+            ASSERT_EQ(gateAt(realDay, gameDay, 23, 21).destination, expected) << realDay << " " << gameDay;
         }
     }
 }
 
-TEST(RotationRange, StaysWithinTheListForEveryLength) {
+TEST(MoongateRotation, StaysWithinTheListForEveryLength) {
     for (int32_t count = 1; count <= 21; ++count) {
         for (int32_t realDay = -30; realDay <= 30; ++realDay) {
             for (int16_t hour : {int16_t{0}, int16_t{5}, int16_t{6}, int16_t{18}, int16_t{23}}) {
-                const int16_t d = GateAt(realDay, 1, hour, count).destination;
+                const int16_t d = gateAt(realDay, 1, hour, count).destination;
                 ASSERT_GE(d, 1);
                 ASSERT_LE(d, count);
             }
@@ -80,19 +80,33 @@ TEST(RotationRange, StaysWithinTheListForEveryLength) {
     }
 }
 
-TEST(RealDayCount, CountsCalendarDaysFromTheReferenceDate) {
-    EXPECT_EQ(moongate::RealDayCount(2005, 7, 21), 0);
-    EXPECT_EQ(moongate::RealDayCount(2005, 7, 22), 1);
-    EXPECT_EQ(moongate::RealDayCount(2005, 7, 20), -1);
-    EXPECT_EQ(moongate::RealDayCount(2005, 8, 11), 21);
-    // Day 0 of the toolkit's date numbering is 38554 days before.
-    EXPECT_EQ(moongate::RealDayCount(1899, 12, 30), -38554);
-    EXPECT_EQ(moongate::RealDayCount(2026, 12, 20), 7822);
+TEST(MoongateRotation, RealDayCountCountsCalendarDaysFromTheReferenceDate) {
+    struct Case {
+        int32_t year;
+        int16_t month;
+        int16_t day;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {2005, 7, 21, 0},
+        {2005, 7, 22, 1},
+        {2005, 7, 20, -1},
+        {2005, 8, 11, 21},
+        // Day 0 of the toolkit's date numbering is 38554 days before.
+        {1899, 12, 30, -38554},
+        {2026, 12, 20, 7822},
+        // Leap days: 2008 has one, 1900 none.
+        {2008, 3, 1, 954},
+        {1900, 3, 1, -38493},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(moongate::realDayCount(c.year, c.month, c.day), c.count) << c.year << "-" << c.month << "-" << c.day;
+    }
 }
 
-TEST(StateText, OpenOrNext) {
-    EXPECT_EQ(moongate::StateText(true), QStringLiteral("開門中"));
-    EXPECT_EQ(moongate::StateText(false), QStringLiteral("次は..."));
+TEST(MoongateRotation, StateTextIsOpenOrNext) {
+    EXPECT_EQ(moongate::stateText(true), QStringLiteral("開門中"));
+    EXPECT_EQ(moongate::stateText(false), QStringLiteral("次は..."));
 }
 
 QStringList names(int count) {
@@ -101,7 +115,7 @@ QStringList names(int count) {
     return list;
 }
 
-TEST(GateTip, NamesTheGateAndTheNextTwo) {
+TEST(MoongateRotation, GateTipNamesTheGateAndTheNextTwo) {
     struct Case {
         const char* what;
         int count;
@@ -120,35 +134,49 @@ TEST(GateTip, NamesTheGateAndTheNextTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(moongate::GateTip(names(c.count), c.position), QString::fromUtf8(c.tip));
+        EXPECT_EQ(moongate::gateTip(names(c.count), c.position), QString::fromUtf8(c.tip));
     }
 }
 
-TEST(DestinationNames, TakeTheTextAfterTheFirstEqualsSign) {
+// The strip and the timetable read an entry with a second "=" each their own way.
+TEST(MoongateNames, TheStripTakesTheSecondPieceTheTimetableTheWholeRest) {
     struct Case {
         const char* entry;
-        const char* name;
+        const char* strip;
+        const char* timetable;
     };
     const Case cases[] = {
-        {"01=ティルコネイル", "ティルコネイル"},
-        {"g=Alpha=Beta", "Alpha"},
-        {"key=", ""},
-        {"=Alpha", "Alpha"},
-        {"no equals sign", "no equals sign"},
-        {"", ""},
+        {"01=ティルコネイル", "ティルコネイル", "ティルコネイル"},
+        {"g=Alpha=Beta", "Alpha", "Alpha=Beta"},
+        {"g=Alpha=Beta=Gamma", "Alpha", "Alpha=Beta=Gamma"},
+        {"g==Beta", "", "=Beta"},
+        {"key=", "", ""},
+        {"=Alpha", "Alpha", "Alpha"},
+        {"no equals sign", "no equals sign", "no equals sign"},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(moongate::DestinationName(QString::fromUtf8(c.entry)), QString::fromUtf8(c.name)) << c.entry;
+        SCOPED_TRACE(c.entry);
+        const QString entry = QString::fromUtf8(c.entry);
+        EXPECT_EQ(moongate::stripName(entry), QString::fromUtf8(c.strip));
+        EXPECT_EQ(moongate::timetableName(entry), QString::fromUtf8(c.timetable));
     }
+}
 
+TEST(MoongateNames, TheStripKeepsTwentyOneTheTimetableEveryEntry) {
     QStringList entries;
     for (int i = 1; i <= 25; ++i) entries << QStringLiteral("%1=P%1").arg(i);
-    const QStringList list = moongate::DestinationNames(entries);
-    ASSERT_EQ(list.size(), 21);
-    EXPECT_EQ(list.front(), QStringLiteral("P1"));
-    EXPECT_EQ(list.back(), QStringLiteral("P21"));
-    EXPECT_EQ(moongate::DestinationNames({QStringLiteral("a=X"), QStringLiteral("b=X")}),
-              (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
+    const QStringList strip = moongate::stripNames(entries);
+    ASSERT_EQ(strip.size(), 21);
+    EXPECT_EQ(strip.front(), QStringLiteral("P1"));
+    EXPECT_EQ(strip.back(), QStringLiteral("P21"));
+    const QStringList timetable = moongate::timetableNames(entries);
+    ASSERT_EQ(timetable.size(), 25);
+    EXPECT_EQ(timetable.back(), QStringLiteral("P25"));
+    // Duplicate names stay separate positions.
+    const QStringList twice{QStringLiteral("a=X"), QStringLiteral("b=X")};
+    EXPECT_EQ(moongate::stripNames(twice), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
+    EXPECT_EQ(moongate::timetableNames(twice), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
 }
 
 }  // namespace

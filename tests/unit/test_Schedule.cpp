@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+#include <vector>
+
 #include "clock/GameClock.h"
+#include "clock/RealDate.h"
+#include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
+#include "support/GameMoments.h"
 
 namespace {
+
+using namespace moongate;
 
 QStringList namesP(int count) {
     QStringList names;
@@ -17,18 +26,18 @@ struct RowTexts {
     QString destination;
 };
 
-// Rows 1 to 40 as the timetable shows them, with the game day the main window computes for the moment.
+// Rows 1 to 40 as the timetable shows them, with the game day the strip computes for the moment.
 std::vector<RowTexts> rowsAt(int32_t year, int16_t month, int16_t day, float seconds, float adjust,
                              const QStringList& names) {
     const int32_t today = daySerial(year, month, day);
-    const int32_t d = daysSinceMoongateReference(year, month, day);
+    const int32_t d = realDayCount(year, month, day);
     const FirstGate gate = firstGate(today, d, GameClock::at(seconds, adjust).day, seconds, adjust);
     std::vector<RowTexts> rows;
     GateRow row = gate.row;
     for (int i = 1; i <= kTimetableRows; ++i) {
         const bool opened = i == 1 && gate.opened;
         rows.push_back({opened ? openedText() : openingText(row.opening), closingText(row.closing),
-                        timetableName(names, row.destination)});
+                        nameAt(names, row.destination)});
         row = nextRow(row);
     }
     return rows;
@@ -94,7 +103,7 @@ const Case kCases[] = {
      {" 01/01 11:15", "11:33", "P21"}},
 };
 
-TEST(Schedule, RowsFollowTheAdjustedMomentAndTheRealDate) {
+TEST(TimetableSchedule, RowsFollowTheAdjustedMomentAndTheRealDate) {
     const QStringList names = namesP(21);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +118,8 @@ TEST(Schedule, RowsFollowTheAdjustedMomentAndTheRealDate) {
     }
 }
 
-TEST(Schedule, RowsStayWhileTheDayNumberRunsAheadOfGameMidnight) {
-    // Game day 1 ends at 2160 s; the day number the main window shows is 2 from 2159.5 s on. The gate of day 1 is
+TEST(TimetableSchedule, RowsStayWhileTheDayNumberRunsAheadOfGameMidnight) {
+    // Game day 1 ends at 2160 s; the day number the strip shows is 2 from 2159.5 s on. The gate of day 1 is
     // open from its 18:00 to day 2's 06:00, so row 1 and all below it stay as they are across game midnight.
     const QStringList names = namesP(21);
     const std::vector<RowTexts> before = rowsAt(2005, 7, 21, 2159.4F, 0.0F, names);
@@ -126,8 +135,8 @@ TEST(Schedule, RowsStayWhileTheDayNumberRunsAheadOfGameMidnight) {
     }
 }
 
-TEST(Schedule, MainWindowDayOutsideItsRangeFallsBackToTheMomentsDay) {
-    // Before the main window's first tick its day is 0.
+TEST(TimetableSchedule, AStripDayOutsideItsRangeFallsBackToTheMomentsDay) {
+    // Before the strip's first tick its day is 0.
     const int32_t today = daySerial(2005, 7, 21);
     const FirstGate fallback = firstGate(today, 0, 0, 43200.0F, 0.0F);
     const FirstGate ticked = firstGate(today, 0, 21, 43200.0F, 0.0F);
@@ -137,7 +146,7 @@ TEST(Schedule, MainWindowDayOutsideItsRangeFallsBackToTheMomentsDay) {
     EXPECT_EQ(fallback.opened, ticked.opened);
 }
 
-TEST(Schedule, AHugeOffsetStillGivesRowsOfOneRealDay) {
+TEST(TimetableSchedule, AHugeOffsetStillGivesRowsOfOneRealDay) {
     const int32_t today = daySerial(2005, 7, 21);
     for (const float adjust : {3.0e38F, -3.0e38F, 86400.0F * 1000.0F}) {
         SCOPED_TRACE(adjust);
@@ -149,7 +158,7 @@ TEST(Schedule, AHugeOffsetStillGivesRowsOfOneRealDay) {
     }
 }
 
-TEST(Schedule, Texts) {
+TEST(TimetableSchedule, Texts) {
     platform::FixedClock clock(2005, 7, 21, 43200.0);
     EXPECT_EQ(timetableTitle(clock.now()), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));
     clock.set(2005, 1, 2, 3 * 3600 + 4 * 60 + 5);
@@ -160,13 +169,120 @@ TEST(Schedule, Texts) {
     EXPECT_EQ(closingText(86399), QStringLiteral("23:59"));
 }
 
-TEST(Schedule, NamesAreTheTextAfterTheFirstEqualsSign) {
-    const QStringList names =
-        timetableNames({QStringLiteral("g=Alpha=Beta"), QStringLiteral("NoEquals"), QStringLiteral("k=")});
-    EXPECT_EQ(names, QStringList({QStringLiteral("Alpha=Beta"), QStringLiteral("NoEquals"), QString()}));
-    EXPECT_EQ(timetableName(names, 2), QString());
-    EXPECT_EQ(timetableName(names, 3), QString());
-    EXPECT_EQ(timetableName(names, -1), QString());
+// The timetable's names at the rows' positions (see MoongateNames for how they are read).
+TEST(TimetableSchedule, PositionsBeyondTheListHaveNoName) {
+    const QStringList names = timetableNames({QStringLiteral("a=P1"), QStringLiteral("b=P2"), QStringLiteral("c=")});
+    EXPECT_EQ(nameAt(names, 0), QStringLiteral("P1"));
+    EXPECT_EQ(nameAt(names, 1), QStringLiteral("P2"));
+    EXPECT_EQ(nameAt(names, 2), QString());
+    EXPECT_EQ(nameAt(names, 3), QString());
+    EXPECT_EQ(nameAt(names, -1), QString());
+}
+
+// Row 1 of the timetable: what its three labels are made from, one to one.
+std::tuple<bool, int64_t, int32_t, int16_t> firstRow(int16_t tessaryDay, double moment, float adjust) {
+    const FirstGate gate = firstGate(daySerial(2005, 7, 21), realDayCount(2005, 7, 21), tessaryDay,
+                                     static_cast<float>(moment), adjust);
+    return {gate.opened, gate.row.opening, gate.row.closing, gate.row.destination};
+}
+
+TEST(TimetableSchedule, NextChangeIsTheFirstMomentRowOneDiffers) {
+    const int32_t today = daySerial(2005, 7, 21);
+    const int32_t d = realDayCount(2005, 7, 21);
+    std::mt19937 random(20050721);
+    std::uniform_real_distribution<double> anywhere(0.0, 86400.0 - 1300.0);
+    const float offsets[] = {0.0F, 4.37F, -50000.0F, -0.3F, 123456.789F};
+    for (const float adjust : offsets) {
+        // Just before game 06:00 and 18:00 of some game day, and anywhere.
+        std::vector<double> moments = {momentFor(540.0 - 0.004, adjust), momentFor(1620.0 - 0.3, adjust),
+                                       momentFor(2160.0 * 20 + 540.0 - 2.0, adjust)};
+        for (int i = 0; i < 4; ++i) moments.push_back(anywhere(random));
+        for (double now : moments) {
+            if (now > 86400.0 - 1300.0) now -= 1300.0;  // the day's end is the strip's tick
+            const int16_t day = GameClock::at(static_cast<float>(now), adjust).day;
+            SCOPED_TRACE(testing::Message() << "adjust " << adjust << " now " << now);
+            const auto shown = firstRow(day, now, adjust);
+            const double next = nextTimetableChange(today, d, day, now, adjust);
+            ASSERT_GT(next, now);
+            EXPECT_NE(firstRow(day, next, adjust), shown);
+            double scanned = now;
+            while (firstRow(day, scanned, adjust) == shown) scanned += 0.01;
+            EXPECT_LE(next, scanned);
+            EXPECT_GT(next, scanned - 0.01);
+        }
+    }
+}
+
+
+// The strip and the timetable count from the one rotation: at every moment the gate in the timetable's row 1 is
+// the gate the strip shows, across real midnight, days before the reference date and a whole 21-day cycle.
+TEST(TimetableSchedule, RowOneIsTheGateTheStripShows) {
+    for (const int32_t d : {0, 1, 7, 20, 21, -1, -22}) {
+        const int32_t today = daySerial(2005, 7, 21) + d;
+        for (int32_t second = 0; second < 86400; second += 7) {
+            const auto seconds = static_cast<float>(second);
+            const GameClock game = GameClock::at(seconds, 0.0F);
+            const FirstGate gate = firstGate(today, d, game.day, seconds, 0.0F);
+            const Gate strip = gateAt(d, game.timeDay, game.hour, kRotationLength);
+            ASSERT_EQ(gate.row.destination, strip.destination - 1) << "day " << d << " second " << second;
+            // And both call it open at the same moments.
+            ASSERT_EQ(gate.opened, strip.open) << "day " << d << " second " << second;
+        }
+    }
+}
+
+// The openings an alert would count from are the timetable's rows, with the closing as a moment of its own.
+TEST(TimetableSchedule, NextOpeningsAreTheTimetablesRows) {
+    struct Case {
+        const char* what;
+        double seconds;
+        float adjust;
+        int16_t tessaryDay;  // 0: the strip's day for the moment
+    };
+    const Case cases[] = {
+        {"the previous game day's gate still open", 43200.0, 0.0F, 0},
+        {"between two gates", 43800.0, 0.0F, 0},
+        {"this game day's gate open", 45000.0, 0.0F, 0},
+        {"the last game day, its gate closing tomorrow", 86100.0, 0.0F, 0},
+        {"a negative offset just after midnight", 1.0, -3.0F, 0},
+        {"the strip's day before its first tick", 43200.0, 0.0F, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::FixedClock clock(2005, 7, 21, c.seconds);
+        const platform::LocalDateTime now = clock.now();
+        const int16_t day =
+            c.tessaryDay == 0 ? GameClock::at(now.secondsSinceMidnight, c.adjust).day : int16_t{0};
+        const std::vector<Opening> openings = nextOpenings(now, day, c.adjust);
+        ASSERT_EQ(openings.size(), size_t{kTimetableRows});
+
+        FirstGate first = firstGate(daySerial(2005, 7, 21), realDayCount(2005, 7, 21), day,
+                                    now.secondsSinceMidnight, c.adjust);
+        GateRow row = first.row;
+        for (size_t i = 0; i < openings.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << i + 1);
+            const Opening& o = openings[i];
+            EXPECT_EQ(o.opening, row.opening);
+            EXPECT_EQ(o.destination, row.destination);
+            EXPECT_EQ(o.openNow, i == 0 && first.opened);
+            EXPECT_EQ(o.closing - o.opening, 1080);
+            // The closing moment falls on the time of day the row shows.
+            EXPECT_EQ(o.closing % 86400, row.closing);
+            row = nextRow(row);
+        }
+    }
+    // Row 1 at 12:00:00: the gate that opened at 11:51 and closes at 12:09, destination P14.
+    const platform::FixedClock noon(2005, 7, 21, 43200.0);
+    const std::vector<Opening> three = nextOpenings(noon.now(), 21, 0.0F, 3);
+    ASSERT_EQ(three.size(), 3U);
+    const int64_t midnight = int64_t{daySerial(2005, 7, 21)} * 86400;
+    EXPECT_EQ(three[0].opening, midnight + 11 * 3600 + 51 * 60);
+    EXPECT_EQ(three[0].closing, midnight + 12 * 3600 + 9 * 60);
+    EXPECT_EQ(three[0].destination, 13);
+    EXPECT_TRUE(three[0].openNow);
+    EXPECT_EQ(three[2].opening, midnight + 13 * 3600 + 3 * 60);
+    EXPECT_FALSE(three[2].openNow);
+    EXPECT_TRUE(nextOpenings(noon.now(), 21, 0.0F, 0).empty());
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <chrono>
 #include <cmath>
 #include <random>
-#include <tuple>
 #include <vector>
 
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "clock/WakeSchedule.h"
 #include "common/modCommon.h"
-#include "moongate/Schedule.h"
+#include "support/GameMoments.h"
 
 namespace {
 
@@ -31,13 +30,6 @@ QStringList stripTexts(year_month_day date, double moment, float adjust) {
     const GameClock game = GameClock::at(now.secondsSinceMidnight, adjust);
     return {formatRealDate(now), titleText(game.day), gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute),
             GetShadowDirection(game.secondOfDay)};
-}
-
-// Brings a clock value back to a moment of the real day for an offset.
-double momentFor(double clockValue, float adjust) {
-    double moment = std::fmod(clockValue - static_cast<double>(adjust), 86400.0);
-    if (moment < 0) moment += 86400.0;
-    return moment;
 }
 
 TEST(WakeSchedule, NextStripChangeIsTheFirstMomentAnyTextDiffers) {
@@ -93,40 +85,6 @@ TEST(WakeSchedule, WakesForEverySecondAndEveryGameMinute) {
     ASSERT_GE(wakes.size(), 8U);
     const double expected[] = {1.0, 1.485, 2.0, 2.985, 3.0, 4.0, 4.485, 5.0};
     for (size_t i = 0; i < std::size(expected); ++i) EXPECT_NEAR(wakes[i], expected[i], 0.0001) << i;
-}
-
-// Row 1 of the timetable: what its three labels are made from, one to one.
-std::tuple<bool, int64_t, int32_t, int16_t> firstRow(int16_t tessaryDay, double moment, float adjust) {
-    const FirstGate gate = firstGate(daySerial(2005, 7, 21), daysSinceMoongateReference(2005, 7, 21), tessaryDay,
-                                     static_cast<float>(moment), adjust);
-    return {gate.opened, gate.row.opening, gate.row.closing, gate.row.destination};
-}
-
-TEST(WakeSchedule, NextTimetableChangeIsTheFirstMomentRowOneDiffers) {
-    const int32_t today = daySerial(2005, 7, 21);
-    const int32_t d = daysSinceMoongateReference(2005, 7, 21);
-    std::mt19937 random(20050721);
-    std::uniform_real_distribution<double> anywhere(0.0, 86400.0 - 1300.0);
-    const float offsets[] = {0.0F, 4.37F, -50000.0F, -0.3F, 123456.789F};
-    for (const float adjust : offsets) {
-        // Just before game 06:00 and 18:00 of some game day, and anywhere.
-        std::vector<double> moments = {momentFor(540.0 - 0.004, adjust), momentFor(1620.0 - 0.3, adjust),
-                                       momentFor(2160.0 * 20 + 540.0 - 2.0, adjust)};
-        for (int i = 0; i < 4; ++i) moments.push_back(anywhere(random));
-        for (double now : moments) {
-            if (now > 86400.0 - 1300.0) now -= 1300.0;  // the day's end is the strip's tick
-            const int16_t day = GameClock::at(static_cast<float>(now), adjust).day;
-            SCOPED_TRACE(testing::Message() << "adjust " << adjust << " now " << now);
-            const auto shown = firstRow(day, now, adjust);
-            const double next = nextTimetableChange(today, d, day, now, adjust);
-            ASSERT_GT(next, now);
-            EXPECT_NE(firstRow(day, next, adjust), shown);
-            double scanned = now;
-            while (firstRow(day, scanned, adjust) == shown) scanned += 0.01;
-            EXPECT_LE(next, scanned);
-            EXPECT_GT(next, scanned - 0.01);
-        }
-    }
 }
 
 TEST(WakeSchedule, MillisecondsAreRoundedUp) {
