@@ -1,5 +1,6 @@
 #include "arbeit/clsConfirmDialog.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -11,15 +12,48 @@
 
 namespace {
 
-void showButton(platform::CommandButton& button, const char* caption, const char* tag) {
-    button.setCaption(QString::fromLatin1(caption));
-    button.Tag = QString::fromLatin1(tag);
-    button.setVisible(true);
-}
+// What one button of a set shows; a button without a caption is hidden and its tag emptied.
+struct ButtonFace {
+    const char* caption;
+    const char* tag;
+    enum Mark : uint8_t { None, Default, Cancel } mark;
+};
 
-void hideButton(platform::CommandButton& button) {
-    button.setVisible(false);
-    button.Tag.clear();
+using ButtonSet = std::array<ButtonFace, 3>;
+
+constexpr ButtonFace kHidden{nullptr, nullptr, ButtonFace::None};
+
+constexpr ButtonFace kOK{"OK", "OK", ButtonFace::Default};
+constexpr ButtonFace kCancel{"Cancel", "Cancel", ButtonFace::Cancel};
+
+// One row per button type, numbered as the system message box numbers them; the visible buttons stand at the right
+// end of the row. A set only ever adds a default or cancel mark, it never clears one.
+constexpr std::array<ButtonSet, 6> kButtonSets = {
+    ButtonSet{{kHidden, kHidden, kOK}},  // 0 OK
+    ButtonSet{{kHidden, kOK, kCancel}},  // 1 OK, Cancel
+    ButtonSet{{{"&Abort", "Abort", ButtonFace::Default},
+               {"&Retry", "Retry", ButtonFace::None},
+               {"&Ignore", "Ignore", ButtonFace::None}}},  // 2 Abort, Retry, Ignore
+    ButtonSet{{{"&Yes", "Yes", ButtonFace::Default}, {"&No", "No", ButtonFace::None}, kCancel}},  // 3 Yes, No, Cancel
+    ButtonSet{{kHidden, {"&Yes", "Yes", ButtonFace::Default}, {"&No", "No", ButtonFace::None}}},  // 4 Yes, No
+    ButtonSet{{kHidden, {"&Retry", "Retry", ButtonFace::Default}, kCancel}},                       // 5 Retry, Cancel
+};
+
+void applyButtonSet(std::array<platform::CommandButton, 3>& buttons, const ButtonSet& set) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        platform::CommandButton& button = buttons[i];
+        const ButtonFace& face = set[i];
+        if (face.caption == nullptr) {
+            button.setVisible(false);
+            button.Tag.clear();
+            continue;
+        }
+        button.setCaption(QString::fromLatin1(face.caption));
+        button.Tag = QString::fromLatin1(face.tag);
+        button.setVisible(true);
+        if (face.mark == ButtonFace::Default) button.setDefault(true);
+        if (face.mark == ButtonFace::Cancel) button.setCancel(true);
+    }
 }
 
 }  // namespace
@@ -45,27 +79,9 @@ void clsConfirmDialog::Show(QWidget& frmParent, const QString& strMessage, int32
     dialog.EnsureLoaded();
     dialog.lblMessage.setCaption(strMessage);
 
-    switch (intButtonType) {
-        case 0:
-            SetButtonsOK();
-            break;
-        case 1:
-            SetButtonsOKCancel();
-            break;
-        case 2:
-            SetButtonsAbortRetryIgnore();
-            break;
-        case 3:
-            SetButtonsYesNoCancel();
-            break;
-        case 4:
-            SetButtonsYesNo();
-            break;
-        case 5:
-            SetButtonsRetryCancel();
-            break;
-        default:
-            break;  // the buttons keep what they show
+    // A type outside the table leaves the buttons as they are.
+    if (intButtonType >= 0 && intButtonType < static_cast<int32_t>(kButtonSets.size())) {
+        applyButtonSet(dialog.cmdButton, kButtonSets[static_cast<size_t>(intButtonType)]);
     }
 
     dialog.setCaption(strTitle.isEmpty() ? platform::AppTitle() : strTitle);
@@ -110,55 +126,4 @@ void clsConfirmDialog::Visible(bool blnValue) {
     if (!frmDialog) return;
     frmDialog->EnsureLoaded();
     frmDialog->setVisible(blnValue);
-}
-
-void clsConfirmDialog::SetButtonsOK() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    hideButton(b[0]);
-    hideButton(b[1]);
-    showButton(b[2], "OK", "OK");
-    b[2].setDefault(true);
-}
-
-void clsConfirmDialog::SetButtonsOKCancel() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    hideButton(b[0]);
-    showButton(b[1], "OK", "OK");
-    b[1].setDefault(true);
-    showButton(b[2], "Cancel", "Cancel");
-    b[2].setCancel(true);
-}
-
-void clsConfirmDialog::SetButtonsAbortRetryIgnore() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    showButton(b[0], "&Abort", "Abort");
-    b[0].setDefault(true);
-    showButton(b[1], "&Retry", "Retry");
-    showButton(b[2], "&Ignore", "Ignore");
-}
-
-void clsConfirmDialog::SetButtonsYesNoCancel() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    showButton(b[0], "&Yes", "Yes");
-    b[0].setDefault(true);
-    showButton(b[1], "&No", "No");
-    showButton(b[2], "Cancel", "Cancel");
-    b[2].setCancel(true);
-}
-
-void clsConfirmDialog::SetButtonsYesNo() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    hideButton(b[0]);
-    showButton(b[1], "&Yes", "Yes");
-    b[1].setDefault(true);
-    showButton(b[2], "&No", "No");
-}
-
-void clsConfirmDialog::SetButtonsRetryCancel() {
-    std::array<platform::CommandButton, 3>& b = frmDialog->cmdButton;
-    hideButton(b[0]);
-    showButton(b[1], "&Retry", "Retry");
-    b[1].setDefault(true);
-    showButton(b[2], "Cancel", "Cancel");
-    b[2].setCancel(true);
 }

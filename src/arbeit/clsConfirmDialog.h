@@ -30,13 +30,6 @@ class clsConfirmDialog {
     frmConfirmDialog& Dialog() { return *frmDialog; }
 
   private:
-    void SetButtonsOK();
-    void SetButtonsOKCancel();
-    void SetButtonsAbortRetryIgnore();
-    void SetButtonsYesNoCancel();
-    void SetButtonsYesNo();
-    void SetButtonsRetryCancel();
-
     QString m_settingsFolder;
     std::unique_ptr<frmConfirmDialog> frmDialog;
     QPointer<QWidget> frmOwner;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <array>
 
+#include "platform/Version.h"
+
 namespace platform {
 
 QString AppPath() {
@@ -23,6 +25,6 @@ QString AppPath() {
 
 QString AppTitle() { return QStringLiteral("Horaweld"); }
 
-AppVersion AppVersionNumbers() { return {1, 21, 0}; }
+AppVersion AppVersionNumbers() { return {kVersionMajor, kVersionMinor, kVersionRevision}; }
 
 }  // namespace platform
