@@ -4,16 +4,16 @@
 
 #include "common/modCommon.h"
 
-std::array<std::unique_ptr<clsArbeit>, 5> g_Arbeit;
+std::array<std::unique_ptr<clsArbeit>, kTownCount> g_Arbeit;
 
 namespace {
 
-constexpr std::array<const char*, 5> kTownNames = {
+constexpr std::array<const char*, kTownCount> kTownNames = {
     "ティルコネイル", "トゥガルドアイル", "ダンバートン", "バンホール", "イメンマハ",
 };
 
-// The shop codes of every game hour 6..18 (rows) and town, regions 1..5 (columns).
-constexpr const char* kTimetable[13][5] = {
+// The shop codes of every game hour 6..18 (rows) and town, regions 1..kTownCount (columns).
+constexpr const char* kTimetable[ArbeitSchedule::UBound - ArbeitSchedule::LBound + 1][kTownCount] = {
     {"薬", "---", "薬", "---", "雑薬衣"},     // 6
     {"羊宿雑", "木", "官雑衣", "---", "花"},  // 7
     {"---", "---", "---", "---", "---"},      // 8
@@ -51,8 +51,8 @@ const QString& arbeitSection() {
 
 }  // namespace
 
-QString ArbeitTownName(int32_t region) {
-    if (region < 1 || region > 5) return {};
+QString arbeitTownName(int32_t region) {
+    if (region < 1 || region > kTownCount) return {};
     return QString::fromUtf8(kTownNames[static_cast<size_t>(region - 1)]);
 }
 
@@ -81,15 +81,15 @@ QString ExpandShopCodes(const QString& code) {
 clsArbeit::clsArbeit(QString settingsFolder) : m_settingsFolder(std::move(settingsFolder)) {}
 
 int32_t clsArbeit::Initialize(int32_t Region) {
-    if (Region < 1 || Region > 5) return 0;  // no town: nothing to read under an empty key
+    if (Region < 1 || Region > kTownCount) return 0;  // no town: nothing to read under an empty key
     clsIniFile ini = settingsAccess(m_settingsFolder, arbeitSection());
 
-    m_TownName = ArbeitTownName(Region);
+    m_townName = arbeitTownName(Region);
     for (int16_t hour = ArbeitSchedule::LBound; hour <= ArbeitSchedule::UBound; ++hour) {
         Slots[hour].ShopCodes = QString::fromUtf8(kTimetable[hour - ArbeitSchedule::LBound][Region - 1]);
     }
 
-    const QString flags = ini.GetString(m_TownName, QString());
+    const QString flags = ini.GetString(m_townName, QString());
     // One character per hour from hour 6; characters past the last hour have no slot and are ignored.
     for (qsizetype i = 0; i < flags.size() && ArbeitSchedule::Holds(i + ArbeitSchedule::LBound); ++i) {
         Slots[static_cast<int16_t>(i + ArbeitSchedule::LBound)].Checked = flags[i] == QLatin1Char('1');
@@ -106,16 +106,16 @@ void clsArbeit::SetCheck(const platform::CheckRows& lstCheck) {
         flags += slot.Checked ? QLatin1Char('1') : QLatin1Char('0');
     }
     // A timetable without a town has no key to store under.
-    if (m_TownName.isEmpty()) return;
+    if (m_townName.isEmpty()) return;
     clsIniFile ini = settingsAccess(m_settingsFolder, arbeitSection());
-    ini.SetString(m_TownName, flags);
+    ini.SetString(m_townName, flags);
 }
 
 bool clsArbeit::Announce(int16_t intHour, QString& strAnnounce) const {
     if (ArbeitSchedule::Holds(intHour)) {
         const ArbeitSlot& slot = Slots[intHour];
         if (offersJob(slot) && slot.Checked) {
-            strAnnounce = m_TownName + QStringLiteral("：") + ExpandShopCodes(slot.ShopCodes);
+            strAnnounce = m_townName + QStringLiteral("：") + ExpandShopCodes(slot.ShopCodes);
             return true;
         }
     }

@@ -9,6 +9,9 @@
 
 #include "platform/CheckRows.h"
 
+// The towns of the job monitor, regions 1 to kTownCount.
+constexpr int32_t kTownCount = 5;
+
 struct ArbeitSlot {
     QString ShopCodes;  // "---" when no job is offered, else one to three one-character shop codes
     bool Checked = false;
@@ -33,7 +36,7 @@ class clsArbeit {
     // settingsFolder holds Horaweld.ini and ends with a separator.
     explicit clsArbeit(QString settingsFolder);
 
-    // Fills the timetable of region 1..5 and loads the user's marks; always 0. Any other region leaves the town
+    // Fills the timetable of region 1..kTownCount and loads the user's marks; always 0. Any other region leaves the town
     // without a name and without jobs, and reads nothing.
     int32_t Initialize(int32_t Region);
     // Takes the marks from the town's 13-row list (row r is game hour r + 6) and stores them. An hour without a
@@ -44,20 +47,20 @@ class clsArbeit {
     // A copy of the slots for the settings window; changing it does not change the timetable.
     ArbeitSchedule GetSchedule() const { return Slots; }
 
-    QString TownName() const { return m_TownName; }
+    QString TownName() const { return m_townName; }
 
   private:
     QString m_settingsFolder;
-    QString m_TownName;
+    QString m_townName;
     ArbeitSchedule Slots;
 };
 
 // A ShopCodes value as shop names joined by "/"; codes without a shop name stay as they are.
 QString ExpandShopCodes(const QString& code);
 
-// The town name of region 1..5; empty for any other region.
-QString ArbeitTownName(int32_t region);
+// The town name of region 1..kTownCount; empty for any other region.
+QString arbeitTownName(int32_t region);
 
-// The program's five job timetables, regions 1 to 5 at indexes 0 to 4. The main window creates them at start-up
+// The program's job timetables, regions 1 to kTownCount at indexes 0 to kTownCount - 1. The main window creates them at start-up
 // and releases them when it closes; the job monitor window uses them in between.
-extern std::array<std::unique_ptr<clsArbeit>, 5> g_Arbeit;
+extern std::array<std::unique_ptr<clsArbeit>, kTownCount> g_Arbeit;

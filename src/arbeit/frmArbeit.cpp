@@ -21,11 +21,11 @@ frmArbeit::frmArbeit(const GameClockView& gameClock)
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmArbeit"));
 
-    const std::array<platform::Frame*, 5> frames = {&fraTi, &fraTu, &fraDa, &fraBa, &fraIme};
-    const std::array<platform::CheckListBox*, 5> boxes = lists();
+    const std::array<platform::Frame*, kTownCount> frames = {&fraTi, &fraTu, &fraDa, &fraBa, &fraIme};
+    const std::array<platform::CheckListBox*, kTownCount> boxes = lists();
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i]->Move(60.0F + 1620.0F * static_cast<float>(i), 60, 1515, 3255);
-        frames[i]->setCaption(ArbeitTownName(static_cast<int32_t>(i + 1)));
+        frames[i]->setCaption(arbeitTownName(static_cast<int32_t>(i + 1)));
         boxes[i]->Move(180, 300, 1095, 2790);
     }
 
@@ -36,12 +36,12 @@ frmArbeit::frmArbeit(const GameClockView& gameClock)
     setTop((platform::ScreenHeight() - Height()) / 2);
 }
 
-std::array<platform::CheckListBox*, 5> frmArbeit::lists() { return {&lstTi, &lstTu, &lstDa, &lstBa, &lstIme}; }
+std::array<platform::CheckListBox*, kTownCount> frmArbeit::lists() { return {&lstTi, &lstTu, &lstDa, &lstBa, &lstIme}; }
 
 void frmArbeit::Form_Load() {
     setCaption(QStringLiteral("アルバイト監視設定"));
 
-    const std::array<platform::CheckListBox*, 5> boxes = lists();
+    const std::array<platform::CheckListBox*, kTownCount> boxes = lists();
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (!g_Arbeit[i]) continue;
         const ArbeitSchedule schedule = g_Arbeit[i]->GetSchedule();
@@ -79,7 +79,7 @@ void frmArbeit::Form_QueryUnload() {
         platform::DrawAnimatedRects(*this, platform::IDANI_CAPTION, platform::GetWindowRect(*this), tray);
     }
 
-    const std::array<platform::CheckListBox*, 5> boxes = lists();
+    const std::array<platform::CheckListBox*, kTownCount> boxes = lists();
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (g_Arbeit[i]) g_Arbeit[i]->SetCheck(*boxes[i]);
     }

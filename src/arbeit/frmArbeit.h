@@ -4,6 +4,7 @@
 // hands the ticks back to them when it closes.
 #include <array>
 
+#include "arbeit/clsArbeit.h"
 #include "clock/GameClockView.h"
 #include "platform/Form.h"
 #include "platform/FormControls.h"
@@ -32,8 +33,8 @@ class frmArbeit : public platform::Form {
     void Form_QueryUnload() override;
 
   private:
-    // The five lists in region order 1 to 5.
-    std::array<platform::CheckListBox*, 5> lists();
+    // The lists in region order 1 to kTownCount.
+    std::array<platform::CheckListBox*, kTownCount> lists();
 
     const GameClockView& m_gameClock;
     bool m_unloaded = false;

@@ -3,24 +3,15 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <array>
-#include <charconv>
 #include <utility>
 
+#include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "platform/Screen.h"
 
 namespace {
 
 constexpr int32_t kPictures = 50;
-
-// A single-precision number as the shortest decimal text that reads back as the same number.
-QString singleToText(float value) {
-    std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-    if (error != std::errc{}) return QStringLiteral("0");
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
-}
 
 constexpr std::pair<const char*, int16_t> kResults[] = {
     {"OK", 1}, {"Cancel", 2}, {"Abort", 3}, {"Retry", 4}, {"Ignore", 5}, {"Yes", 6}, {"No", 7},

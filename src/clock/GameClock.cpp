@@ -99,14 +99,6 @@ QString GetShadowDirection(int32_t gameSecond) {
     return QString::fromUtf8(kShadowDirections[static_cast<size_t>(sector - 1)]);
 }
 
-QString adjustToText(float adjust) {
-    std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), adjust, std::chars_format::fixed);
-    if (error != std::errc{}) return QStringLiteral("0");
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
-}
-
 float adjustFromText(const QString& text) {
     const QByteArray latin = text.trimmed().toLatin1();
     std::string_view digits(latin.constData(), static_cast<size_t>(latin.size()));

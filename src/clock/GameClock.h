@@ -36,10 +36,7 @@ int16_t shadowSector(int32_t gameSecond);
 // The Japanese compass name of the direction of shadows at a game second of the day; empty outside the day.
 QString GetShadowDirection(int32_t gameSecond);
 
-// The clock offset as stored text: the shortest decimal form of the value ("1.5", "-3").
-QString adjustToText(float adjust);
-
-// The clock offset read from stored text: the number the text begins with, 0 when it begins with none.
+// The clock offset read from stored text (written with singleToText): the number the text begins with, 0 when it begins with none.
 float adjustFromText(const QString& text);
 
 // One click of the offset arrows moves the game clock one game minute (1.5 real seconds).

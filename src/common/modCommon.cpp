@@ -31,12 +31,12 @@ int32_t storedColour(const QString& folder, const QString& key, int32_t systemCo
 
 }  // namespace
 
-QString weekdayName(int16_t dayOfWeek) {
+QString GetWeekdayName(int16_t dayOfWeek) {
     if (dayOfWeek < 1 || dayOfWeek > 7) return {};
     return QString::fromLatin1(kWeekdayNames[static_cast<size_t>(dayOfWeek - 1)]);
 }
 
-QString GetWeekdayName(const platform::ClockSource& clock) { return weekdayName(clock.now().dayOfWeek); }
+QString GetWeekdayName(const platform::ClockSource& clock) { return GetWeekdayName(clock.now().dayOfWeek); }
 
 QString ToHexDigits(int32_t value, int16_t digits) {
     const QString hex = QString::number(static_cast<uint32_t>(value), 16).toUpper();

@@ -3,26 +3,15 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/SettingsAccess.h"
 #include "platform/ClockSource.h"
 #include "platform/SystemColours.h"
-#include "settings/clsIniFile.h"
 
 // The folder that holds the program, with a trailing separator.
 QString GetAppPath();
 
-// The settings file in a folder that ends with a separator.
-inline QString settingsFilePath(const QString& folder) { return folder + QStringLiteral("Horaweld.ini"); }
-
-// A fresh settings object on the settings file in folder, pointed at one section, for one access.
-inline clsIniFile settingsAccess(const QString& folder, const QString& section) {
-    clsIniFile ini;
-    ini.FileName(settingsFilePath(folder));
-    ini.Section(section);
-    return ini;
-}
-
-// The game weekday name of a real weekday (Sunday = 1 .. Saturday = 7).
-QString weekdayName(int16_t dayOfWeek);
+// The game weekday name of a real weekday (Sunday = 1 .. Saturday = 7); empty for any other number.
+QString GetWeekdayName(int16_t dayOfWeek);
 
 // The game weekday name of the present local date.
 QString GetWeekdayName(const platform::ClockSource& clock);

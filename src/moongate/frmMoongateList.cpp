@@ -5,6 +5,7 @@
 
 #include "clock/RealDate.h"
 #include "clock/WakeSchedule.h"
+#include "common/WindowText.h"
 #include "common/modCommon.h"
 #include "moongate/Rotation.h"
 #include "platform/Colours.h"
@@ -16,14 +17,6 @@ namespace {
 const QString& fontName() {
     static const QString name = QStringLiteral("ＭＳ ゴシック");
     return name;
-}
-
-void setIfChanged(platform::Label& label, const QString& text) {
-    if (label.Caption() != text) label.setCaption(text);
-}
-
-int64_t secondKey(const platform::LocalDateTime& now) {
-    return int64_t{daySerial(now.year, now.month, now.day)} * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
 }
 
 }  // namespace

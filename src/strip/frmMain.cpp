@@ -11,6 +11,7 @@
 #include "strip/ScreenEdges.h"
 #include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
+#include "common/WindowText.h"
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
 #include "info/frmAbout.h"
@@ -28,21 +29,6 @@ constexpr float kOffWindow = -48000.0F;
 const QString& adjustTip() {
     static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
     return tip;
-}
-
-// Assigns a caption or title only when it differs from what is shown, so an unchanged text costs no repaint.
-void setIfChanged(platform::Label& label, const QString& text) {
-    if (label.Caption() != text) label.setCaption(text);
-}
-
-void setIfChanged(platform::Form& form, const QString& text) {
-    if (form.Caption() != text) form.setCaption(text);
-}
-
-// Seconds since a fixed day, to tell one real second from the next without formatting.
-int64_t secondKey(const platform::LocalDateTime& now) {
-    const int64_t day = (int64_t{now.year} * 12 + now.month) * 31 + now.day;
-    return day * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
 }
 
 }  // namespace
@@ -238,7 +224,7 @@ void frmMain::tmrTimer_Timer() {
     const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
     if (gameMinute != m_shownGameMinute) {
         m_shownGameMinute = gameMinute;
-        setIfChanged(lblTessary, gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute));
+        setIfChanged(lblTessary, gameTimeText(GetWeekdayName(now.dayOfWeek), game.hour, game.minute));
     }
 
     // The moongate: its rotation counts real days from the computer's date, without the offset. It takes the game
@@ -367,7 +353,7 @@ double frmMain::NextTickMoment() const { return nextStripChange(m_clock.now().ex
 
 void frmMain::storeAdjust() {
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
-    ini.SetString(QStringLiteral("Adjust"), adjustToText(m_Adjust));
+    ini.SetString(QStringLiteral("Adjust"), singleToText(m_Adjust));
 }
 
 void frmMain::Form_MouseUp(Qt::MouseButton button) {
@@ -484,7 +470,7 @@ void frmMain::ConnectArbeitCommands() {
 }
 
 void frmMain::CreateArbeitTimetables() {
-    for (int32_t region = 1; region <= 5; ++region) {
+    for (int32_t region = 1; region <= kTownCount; ++region) {
         std::unique_ptr<clsArbeit>& timetable = g_Arbeit[static_cast<size_t>(region - 1)];
         timetable = std::make_unique<clsArbeit>(m_settingsFolder);
         timetable->Initialize(region);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "clock/GameClock.h"
+#include "common/Numeric.h"
 #include "common/modCommon.h"
 #include "support/FileBytes.h"
 
@@ -46,7 +47,7 @@ QStringList temporaryFiles(const QString& folder) {
     for (long k = 0;; ++k) {
         state.insideWrite = 1;
         const bool ok = settingsAccess(folder, QStringLiteral("Setting"))
-                            .SetString(QStringLiteral("Adjust"), adjustToText(offsetAt(k)));
+                            .SetString(QStringLiteral("Adjust"), singleToText(offsetAt(k)));
         state.insideWrite = 0;
         state.writes.fetch_add(1);
         if (!ok) state.failedWrites.fetch_add(1);
@@ -65,7 +66,7 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeFile) {
     QSet<QByteArray> wholeFiles;
     QSet<QString> offsetTexts;
     for (long k = 0; k < kSteps; ++k) {
-        const QString text = adjustToText(offsetAt(k));
+        const QString text = singleToText(offsetAt(k));
         offsetTexts.insert(text);
         wholeFiles.insert(delivered + "[Setting]\r\nAdjust=" + text.toLatin1() + "\r\n");
     }
@@ -73,7 +74,7 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeFile) {
     ASSERT_EQ(settingsAccess(folder, QStringLiteral("MoonGate")).EnumSectionString(gates), 21);
     // The first store happens here, before any fork, so that each child starts with the engine ready.
     ASSERT_TRUE(settingsAccess(folder, QStringLiteral("Setting"))
-                    .SetString(QStringLiteral("Adjust"), adjustToText(offsetAt(kSteps / 2))));
+                    .SetString(QStringLiteral("Adjust"), singleToText(offsetAt(kSteps / 2))));
 
     auto* state = static_cast<WriterState*>(
         ::mmap(nullptr, sizeof(WriterState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));

@@ -76,7 +76,7 @@ TEST_F(JobMonitor, StartUpCreatesTheFiveTimetablesAndCloseReleasesThem) {
     frmMain& w = start();
     for (int32_t region = 1; region <= 5; ++region) {
         ASSERT_NE(g_Arbeit[static_cast<size_t>(region - 1)], nullptr);
-        EXPECT_EQ(g_Arbeit[static_cast<size_t>(region - 1)]->TownName(), ArbeitTownName(region));
+        EXPECT_EQ(g_Arbeit[static_cast<size_t>(region - 1)]->TownName(), arbeitTownName(region));
     }
     w.close();
     for (const auto& timetable : g_Arbeit) EXPECT_EQ(timetable, nullptr);
@@ -144,7 +144,7 @@ TEST_F(JobMonitor, ClosingWithoutChangesRewritesAllFiveKeys) {
     frmMain& w = start();
     closeWindow(open("Samhain 12:40 TT"));
     for (int32_t region = 1; region <= 5; ++region) {
-        EXPECT_EQ(stored(ArbeitTownName(region)), QStringLiteral("0000000000000")) << region;
+        EXPECT_EQ(stored(arbeitTownName(region)), QStringLiteral("0000000000000")) << region;
     }
     EXPECT_EQ(w.ArbeitWindow(), nullptr);
     EXPECT_EQ(visibleJobWindows(), 0);

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "clock/GameClock.h"
+#include "common/Numeric.h"
 #include "clock/RealDate.h"
 #include "common/modCommon.h"
 
@@ -134,13 +135,13 @@ TEST(GameClock, AdjustTextRoundTrips) {
     const Case cases[] = {{0.0F, "0"},   {1.5F, "1.5"},   {-3.0F, "-3"},
                           {4.5F, "4.5"}, {-1.5F, "-1.5"}, {1.0e10F, "10000000000"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(adjustToText(c.value), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(singleToText(c.value), QString::fromLatin1(c.text)) << c.text;
         EXPECT_EQ(adjustFromText(QString::fromLatin1(c.text)), c.value) << c.text;
     }
     // Many clicks in a row still store the exact value.
     float adjust = 0.0F;
     for (int i = 0; i < 1000; ++i) adjust += kAdjustStep;
-    EXPECT_EQ(adjustToText(adjust), QStringLiteral("1500"));
+    EXPECT_EQ(singleToText(adjust), QStringLiteral("1500"));
 }
 
 TEST(GameClock, AdjustFromTextTakesTheLeadingNumber) {

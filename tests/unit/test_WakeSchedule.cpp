@@ -28,7 +28,7 @@ QStringList stripTexts(year_month_day date, double moment, float adjust) {
                                      static_cast<int16_t>(unsigned(date.day())), moment);
     const platform::LocalDateTime now = clock.now();
     const GameClock game = GameClock::at(now.secondsSinceMidnight, adjust);
-    return {formatRealDate(now), titleText(game.day), gameTimeText(weekdayName(now.dayOfWeek), game.hour, game.minute),
+    return {formatRealDate(now), titleText(game.day), gameTimeText(GetWeekdayName(now.dayOfWeek), game.hour, game.minute),
             GetShadowDirection(game.secondOfDay)};
 }
 

@@ -96,7 +96,7 @@ TEST_F(Timetable, RegionsHoldTheirTownsAndTimetables) {
         SCOPED_TRACE(region);
         const clsArbeit timetable = town(region);
         EXPECT_EQ(timetable.TownName(), u8(expected[region - 1][0]));
-        EXPECT_EQ(ArbeitTownName(region), u8(expected[region - 1][0]));
+        EXPECT_EQ(arbeitTownName(region), u8(expected[region - 1][0]));
         const ArbeitSchedule schedule = timetable.GetSchedule();
         QStringList cells;
         for (int16_t hour = 6; hour <= 18; ++hour) cells << schedule[hour].ShopCodes;
@@ -173,7 +173,7 @@ TEST_F(Timetable, AnnounceNamesTheTownAndTheShopsOfWatchedHours) {
         {1, 19, false, ""},  // after the last hour
         {5, 18, false, ""},
     };
-    for (int32_t region = 1; region <= 5; ++region) store(ArbeitTownName(region), QStringLiteral("1111111111111"));
+    for (int32_t region = 1; region <= 5; ++region) store(arbeitTownName(region), QStringLiteral("1111111111111"));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.region << " at " << c.hour);
         const clsArbeit timetable = town(c.region);

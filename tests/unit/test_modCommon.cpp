@@ -10,7 +10,9 @@ namespace {
 
 TEST(WeekdayName, FollowsTheRealWeekday) {
     const char* names[] = {"Imbolic", "Alban Eiler", "Beltane", "Alban Heruin", "Lughnasadh", "Alban Elved", "Samhain"};
-    for (int16_t day = 1; day <= 7; ++day) EXPECT_EQ(weekdayName(day), QString::fromLatin1(names[day - 1]));
+    for (int16_t day = 1; day <= 7; ++day) EXPECT_EQ(GetWeekdayName(day), QString::fromLatin1(names[day - 1]));
+    // A number that is no weekday has no name, rather than reading past the table.
+    for (const int16_t day : {int16_t{0}, int16_t{8}, int16_t{-1}}) EXPECT_TRUE(GetWeekdayName(day).isEmpty()) << day;
     // 2026-12-20 is a Sunday, 2026-12-26 a Saturday.
     EXPECT_EQ(GetWeekdayName(platform::FixedClock(2026, 12, 20, 0.0)), QStringLiteral("Imbolic"));
     EXPECT_EQ(GetWeekdayName(platform::FixedClock(2026, 12, 26, 86399.9)), QStringLiteral("Samhain"));
