@@ -31,6 +31,8 @@ class ArbeitSchedule {
     std::array<ArbeitSlot, UBound - LBound + 1> m_slots{};
 };
 
+// The timetables are created and loaded at every start, but the job monitor that would use them stays
+// disabled: Announce has no caller in the program, only its tests.
 class clsArbeit {
   public:
     // settingsFolder holds Horaweld.ini and ends with a separator.

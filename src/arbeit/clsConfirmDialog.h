@@ -3,6 +3,8 @@
 // button sets. The dialog stays on top of all windows, opens where the last dialog stood when its button was
 // pressed, and keeps the given window disabled for as long as this object lives. Show returns at once; the answer
 // appears in KeyCode once the message loop has delivered the press.
+// Part of the job monitor, which stays disabled: nothing in the program creates this dialog (nor its window,
+// frmConfirmDialog); it is complete, and its tests are its only callers.
 #include <QPointer>
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The confirmation dialog's window: a character picture, the message and up to three buttons. Its Tag holds the
-// answer: "-1" until a button is pressed, then the pressed button's result code.
+// answer: "-1" until a button is pressed, then the pressed button's result code. Only clsConfirmDialog creates it,
+// and nothing in the program creates that (see there).
 #include <QString>
 #include <array>
 #include <cstdint>

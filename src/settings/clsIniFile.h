@@ -1,6 +1,8 @@
 #pragma once
 // One access to the settings file: created, pointed at a file and a section, used for a few reads or writes,
 // released. It holds two strings and no open file; every operation goes to the file.
+// DeleteKeyName, DeleteSection and EmnumSection have no caller in the program, not even the job monitor (whose
+// commands stay disabled): they complete the class, and only its tests reach them.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

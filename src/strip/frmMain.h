@@ -1,6 +1,9 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
 // the shadow direction and the moongate. Its load starts the program and its close ends it.
+// The job monitor's two menu items stay disabled for the whole run, so mnuPopupArbeitSetting_Click,
+// mnuPopupArbeitCheck_Click and LoadArbeitCheck are reached only from code (their tests); nothing in the program
+// calls LoadArbeitCheck.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -82,9 +85,7 @@ class frmMain : public platform::Form {
     void mnuPopupForeColor_Click();
     void mnuPopupBackColor_Click();
 
-    // The job monitor. Its two menu items stay disabled for the whole run, so only code reaches these commands.
-    // LoadArbeitCheck reads the stored on/off flag into the item's tick and returns it; nothing in the program
-    // calls it.
+    // The job monitor's commands. LoadArbeitCheck reads the stored on/off flag into the item's tick and returns it.
     void mnuPopupArbeitSetting_Click();
     void mnuPopupArbeitCheck_Click();
     bool LoadArbeitCheck();
