@@ -76,7 +76,7 @@ clsConfirmDialog::~clsConfirmDialog() {
 void clsConfirmDialog::Show(QWidget& frmParent, const QString& strMessage, int32_t intButtonType,
                             const QString& strTitle) {
     frmConfirmDialog& dialog = *frmDialog;
-    dialog.EnsureLoaded();
+    dialog.ensureLoaded();
     dialog.lblMessage.setCaption(strMessage);
 
     // A type outside the table leaves the buttons as they are.
@@ -116,7 +116,7 @@ void clsConfirmDialog::Show(QWidget& frmParent, const QString& strMessage, int32
 }
 
 int16_t clsConfirmDialog::KeyCode() {
-    frmDialog->EnsureLoaded();
+    frmDialog->ensureLoaded();
     bool ok = false;
     const int32_t value = frmDialog->Tag.toInt(&ok);
     return ok ? static_cast<int16_t>(value) : int16_t{0};
@@ -124,6 +124,6 @@ int16_t clsConfirmDialog::KeyCode() {
 
 void clsConfirmDialog::Visible(bool blnValue) {
     if (!frmDialog) return;
-    frmDialog->EnsureLoaded();
+    frmDialog->ensureLoaded();
     frmDialog->setVisible(blnValue);
 }

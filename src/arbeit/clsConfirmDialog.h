@@ -29,7 +29,7 @@ class clsConfirmDialog {
     void Visible(bool blnValue);
 
     // The dialog window, for whoever needs to look at it.
-    frmConfirmDialog& Dialog() { return *frmDialog; }
+    frmConfirmDialog& dialog() { return *frmDialog; }
 
   private:
     QString m_settingsFolder;

@@ -50,7 +50,7 @@ frmConfirmDialog::frmConfirmDialog(QString settingsFolder)
     setFixedSize(platform::TwipsToPixelsX(5355), platform::TwipsToPixelsY(1830));
 }
 
-void frmConfirmDialog::EnsureLoaded() {
+void frmConfirmDialog::ensureLoaded() {
     if (m_loaded) return;
     m_loaded = true;
     Form_Load();

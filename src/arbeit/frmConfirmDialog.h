@@ -15,8 +15,8 @@ class frmConfirmDialog : public platform::Form {
     explicit frmConfirmDialog(QString settingsFolder);
 
     // Runs the Load once, when the window is first used.
-    void EnsureLoaded();
-    bool Loaded() const { return m_loaded; }
+    void ensureLoaded();
+    bool loaded() const { return m_loaded; }
 
     platform::ImageList imgNPC;
     platform::PictureBox picNPC;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float GAP = 120.0F;
+constexpr float kGap = 120.0F;
 constexpr float kOffWindow = -48000.0F;
 
 const QString& adjustTip() {
@@ -113,7 +113,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     // The strip wakes only when something it shows can change, and at once when the wall clock is set.
     tmrTimer.followMoments([this] {
         const double now = m_clock.now().exactSeconds;
-        return millisecondsUntil(now, nextStripChange(now, m_Adjust));
+        return millisecondsUntil(now, nextStripChange(now, m_adjust));
     });
     m_clock.onStep(this, [this] { tmrTimer.fireNow(); });
 
@@ -125,7 +125,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connect(&updAdjust, &platform::UpDown::UpClick, this, [this] { updAdjust_UpClick(); });
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
-    ConnectArbeitCommands();
+    connectArbeitCommands();
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
@@ -138,18 +138,18 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
 
 bool frmMain::Form_Load() {
     if (m_earlierInstanceRunning && m_earlierInstanceRunning()) return false;
-    CreateArbeitTimetables();
+    createArbeitTimetables();
 
     tmrTimer.setEnabled(true);
     lblReal.setCaption(formatRealDate(m_clock.now()));
     setCaption(QStringLiteral("Horaweld"));
-    LoadMoongateList();
+    loadMoongateList();
 
     LoadWindowPosition();
 
     {
         clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
-        m_Adjust = adjustFromText(ini.GetString(QStringLiteral("Adjust"), QStringLiteral("0")));
+        m_adjust = adjustFromText(ini.GetString(QStringLiteral("Adjust"), QStringLiteral("0")));
 
         mnuPopupAlwaysontop.setChecked(ini.GetInteger(QStringLiteral("AlwaysOnTop"), 0) == 1);
         platform::SetWindowPos(*this, mnuPopupAlwaysontop.Checked() ? platform::InsertAfter::HWND_TOPMOST
@@ -212,13 +212,13 @@ void frmMain::tmrTimer_Timer() {
         setIfChanged(lblReal, formatRealDate(now));
     }
 
-    const GameClock game = GameClock::at(now.secondsSinceMidnight, m_Adjust);
+    const GameClock game = GameClock::at(now.secondsSinceMidnight, m_adjust);
 
     if (game.day != m_shownTitleDay) {
         m_shownTitleDay = game.day;
         setIfChanged(*this, titleText(game.day));
     }
-    m_TessaryDay = game.day;
+    m_tessaryDay = game.day;
 
     // The weekday comes from the real date, so it is part of what the game-time text depends on.
     const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
@@ -256,7 +256,7 @@ void frmMain::tmrTimer_Timer() {
     if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
 }
 
-void frmMain::LoadMoongateList() {
+void frmMain::loadMoongateList() {
     QStringList entries;
     settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
     m_destinations = moongate::stripNames(entries);
@@ -318,11 +318,11 @@ void frmMain::mnuPopupHideRealDatetime_Click() {
     ArrangeLabels(mnuPopupHideRealDatetime.Checked());
 }
 
-void frmMain::mnuPopupForeColor_Click() { ChooseValueColour(true); }
-void frmMain::mnuPopupBackColor_Click() { ChooseValueColour(false); }
+void frmMain::mnuPopupForeColor_Click() { chooseValueColour(true); }
+void frmMain::mnuPopupBackColor_Click() { chooseValueColour(false); }
 
 // A cancelled dialog changes nothing; a chosen colour goes to the four value labels and into the file.
-void frmMain::ChooseValueColour(bool foreground) {
+void frmMain::chooseValueColour(bool foreground) {
     dlgColorDialog.Flags = platform::cdlCCFullOpen;
     if (!dlgColorDialog.ShowColor()) return;
     const int32_t colour = dlgColorDialog.Color;
@@ -338,22 +338,22 @@ void frmMain::ChooseValueColour(bool foreground) {
 }
 
 void frmMain::updAdjust_UpClick() {
-    m_Adjust -= kAdjustStep;
+    m_adjust -= kAdjustStep;
     storeAdjust();
     tmrTimer.fireNow();
 }
 
 void frmMain::updAdjust_DownClick() {
-    m_Adjust += kAdjustStep;
+    m_adjust += kAdjustStep;
     storeAdjust();
     tmrTimer.fireNow();
 }
 
-double frmMain::NextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_Adjust); }
+double frmMain::nextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_adjust); }
 
 void frmMain::storeAdjust() {
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
-    ini.SetString(QStringLiteral("Adjust"), singleToText(m_Adjust));
+    ini.SetString(QStringLiteral("Adjust"), singleToText(m_adjust));
 }
 
 void frmMain::Form_MouseUp(Qt::MouseButton button) {
@@ -362,8 +362,8 @@ void frmMain::Form_MouseUp(Qt::MouseButton button) {
 
 void frmMain::mnuPopupQuit_Click() { close(); }
 
-frmWDDescription* frmMain::WeekdayPopup() const { return m_weekdayPopup; }
-frmMoongateList* frmMain::MoongateList() const { return m_moongateList; }
+frmWDDescription* frmMain::weekdayPopup() const { return m_weekdayPopup; }
+frmMoongateList* frmMain::moongateList() const { return m_moongateList; }
 
 void frmMain::mnuPopupWeekdayEffect_Click() {
     // A popup still showing is used again; one that has closed itself is gone and a new one is made.
@@ -404,7 +404,7 @@ void frmMain::Form_QueryUnload() {
         if (window != this && window != &mnuPopup && window->isWindow()) window->close();
     }
     // Only now: a job monitor window closed just above has handed its ticks to the timetables.
-    ReleaseArbeitTimetables();
+    releaseArbeitTimetables();
 }
 
 void frmMain::LoadWindowPosition() {
@@ -439,28 +439,28 @@ void frmMain::ArrangeLabels(bool hide) {
         lblTessaryTime.setLeft(60);
     } else {
         lblRealTime.setLeft(60);
-        lblReal.setLeft(lblRealTime.Left() + lblRealTime.Width() + GAP);
+        lblReal.setLeft(lblRealTime.Left() + lblRealTime.Width() + kGap);
         lblRealTime.setVisible(true);
         lblReal.setVisible(true);
-        lblTessaryTime.setLeft(lblReal.Left() + lblReal.Width() + GAP);
+        lblTessaryTime.setLeft(lblReal.Left() + lblReal.Width() + kGap);
     }
-    lblTessary.setLeft(lblTessaryTime.Left() + lblTessaryTime.Width() + GAP);
+    lblTessary.setLeft(lblTessaryTime.Left() + lblTessaryTime.Width() + kGap);
     updAdjust.setLeft(lblTessary.Left() + lblTessary.Width());
-    lblDirectionLabel.setLeft(lblTessary.Left() + lblTessary.Width() + updAdjust.Width() + GAP);
-    lblDirection.setLeft(lblDirectionLabel.Left() + lblDirectionLabel.Width() + GAP);
-    lblMoonGateLabel.setLeft(lblDirection.Left() + lblDirection.Width() + GAP);
-    lblMoongate.setLeft(lblMoonGateLabel.Left() + lblMoonGateLabel.Width() + GAP);
+    lblDirectionLabel.setLeft(lblTessary.Left() + lblTessary.Width() + updAdjust.Width() + kGap);
+    lblDirection.setLeft(lblDirectionLabel.Left() + lblDirectionLabel.Width() + kGap);
+    lblMoonGateLabel.setLeft(lblDirection.Left() + lblDirection.Width() + kGap);
+    lblMoongate.setLeft(lblMoonGateLabel.Left() + lblMoonGateLabel.Width() + kGap);
     cboMoonGate.setLeft(kOffWindow);
-    setWidth(lblMoongate.Left() + lblMoongate.Width() + GAP);
+    setWidth(lblMoongate.Left() + lblMoongate.Width() + kGap);
 }
 
 // The job monitor.
 
-frmArbeit* frmMain::ArbeitWindow() const {
+frmArbeit* frmMain::arbeitWindow() const {
     return m_frmArbeit && m_frmArbeit->isVisible() ? m_frmArbeit.get() : nullptr;
 }
 
-void frmMain::ConnectArbeitCommands() {
+void frmMain::connectArbeitCommands() {
     mnuPopupArbeitSetting.onClick(this, [this] { mnuPopupArbeitSetting_Click(); });
     // The menu has already turned the tick over when it reports the click; the command turns it over itself.
     mnuPopupArbeitCheck.onClick(this, [this] {
@@ -469,7 +469,7 @@ void frmMain::ConnectArbeitCommands() {
     });
 }
 
-void frmMain::CreateArbeitTimetables() {
+void frmMain::createArbeitTimetables() {
     for (int32_t region = 1; region <= kTownCount; ++region) {
         std::unique_ptr<clsArbeit>& timetable = g_Arbeit[static_cast<size_t>(region - 1)];
         timetable = std::make_unique<clsArbeit>(m_settingsFolder);
@@ -477,7 +477,7 @@ void frmMain::CreateArbeitTimetables() {
     }
 }
 
-void frmMain::ReleaseArbeitTimetables() {
+void frmMain::releaseArbeitTimetables() {
     for (std::unique_ptr<clsArbeit>& timetable : g_Arbeit) timetable.reset();
 }
 
@@ -492,7 +492,7 @@ void frmMain::mnuPopupArbeitSetting_Click() {
     const int32_t hour = digits.toInt(&ok);
     setTessaryHour(ok && hour <= INT16_MAX ? static_cast<int16_t>(hour) : int16_t{0});
 
-    if (ArbeitWindow()) return;  // already open: no second window and no reload
+    if (arbeitWindow()) return;  // already open: no second window and no reload
     m_frmArbeit = std::make_unique<frmArbeit>(m_clockView);
     m_frmArbeit->Form_Load();
     m_frmArbeit->show();

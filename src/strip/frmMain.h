@@ -34,16 +34,16 @@ class frmMain : public platform::Form {
     // the process without showing the window.
     bool Form_Load();
 
-    int16_t TessaryHour() const { return m_TessaryHour; }
-    int16_t TessaryDay() const { return m_TessaryDay; }
-    float Adjust() const { return m_Adjust; }
+    int16_t TessaryHour() const { return m_tessaryHour; }
+    int16_t TessaryDay() const { return m_tessaryDay; }
+    float Adjust() const { return m_adjust; }
     // The three above as the other windows read them, with a signal after each tick.
     const GameClockView& ClockView() const { return m_clockView; }
 
     // One tick of the clock.
     void tmrTimer_Timer();
     // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change.
-    double NextTickMoment() const;
+    double nextTickMoment() const;
 
     // The controls, as the other windows and the tests see them.
     platform::Label lblRealTime;
@@ -90,13 +90,13 @@ class frmMain : public platform::Form {
     void mnuPopupArbeitCheck_Click();
     bool LoadArbeitCheck();
     // The open job monitor settings window, or none.
-    frmArbeit* ArbeitWindow() const;
+    frmArbeit* arbeitWindow() const;
     // The commands that open the other windows, and what they keep of them.
     void mnuPopupWeekdayEffect_Click();
     void mnuPopupMoongateList_Click();
     void mnuPopupVersioninfo_Click();
-    frmWDDescription* WeekdayPopup() const;
-    frmMoongateList* MoongateList() const;
+    frmWDDescription* weekdayPopup() const;
+    frmMoongateList* moongateList() const;
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -104,20 +104,20 @@ class frmMain : public platform::Form {
     void Form_Move() override;
 
   private:
-    void setTessaryHour(int16_t hour) { m_TessaryHour = hour; }
+    void setTessaryHour(int16_t hour) { m_tessaryHour = hour; }
     void storeAdjust();
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
-    void LoadMoongateList();
+    void loadMoongateList();
     int16_t GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour);
     QString GetMoongateTip(int16_t position) const;
     void SnapToScreenEdges();
-    void ChooseValueColour(bool foreground);
+    void chooseValueColour(bool foreground);
 
-    void ConnectArbeitCommands();
-    void CreateArbeitTimetables();
-    void ReleaseArbeitTimetables();
+    void connectArbeitCommands();
+    void createArbeitTimetables();
+    void releaseArbeitTimetables();
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
@@ -126,9 +126,9 @@ class frmMain : public platform::Form {
     // The names cboMoonGate holds, for the tooltips.
     QStringList m_destinations;
 
-    int16_t m_TessaryHour = 0;
-    int16_t m_TessaryDay = 0;
-    float m_Adjust = 0.0F;
+    int16_t m_tessaryHour = 0;
+    int16_t m_tessaryDay = 0;
+    float m_adjust = 0.0F;
 
     class StripClockView final : public GameClockView {
       public:

@@ -106,7 +106,7 @@ TEST_F(ScreenReader, ReadsTheStripLeftToRightWithoutWhatIsHidden) {
 TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
     frmMain& w = start("");
     w.mnuPopupMoongateList_Click();
-    frmMoongateList& list = *w.MoongateList();
+    frmMoongateList& list = *w.moongateList();
     list.tmrOnceTimer_Timer();
     QStringList expected;
     for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
@@ -120,9 +120,9 @@ TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
 TEST_F(ScreenReader, ReadsThePopupAndTheVersionWindow) {
     frmMain& w = start("");
     w.mnuPopupWeekdayEffect_Click();
-    ASSERT_NE(w.WeekdayPopup(), nullptr);
+    ASSERT_NE(w.weekdayPopup(), nullptr);
     expectRead(
-        *w.WeekdayPopup(), QAccessible::Notification, QStringLiteral("曜日効果"),
+        *w.weekdayPopup(), QAccessible::Notification, QStringLiteral("曜日効果"),
         {QStringLiteral("Lughnasadh"), weekdayEffectLines(QStringLiteral("Lughnasadh")).join(QLatin1Char('\n'))});
 
     frmAbout about(&w);

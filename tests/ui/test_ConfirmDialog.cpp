@@ -90,7 +90,7 @@ TEST_F(ConfirmDialog, ButtonSetsShowTheirCaptionsAndTags) {
         SCOPED_TRACE(set.type);
         auto confirm = make();
         confirm->Show(owner, QStringLiteral("Message"), set.type, QStringLiteral("Title"));
-        frmConfirmDialog& d = confirm->Dialog();
+        frmConfirmDialog& d = confirm->dialog();
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(d.cmdButton[i].isVisible(), set.captions[i] != nullptr);
@@ -114,9 +114,9 @@ TEST_F(ConfirmDialog, EveryVisibleButtonAnswersWithItsResultCode) {
             SCOPED_TRACE(testing::Message() << set.type << " button " << i);
             auto confirm = make();
             confirm->Show(owner, QStringLiteral("?"), set.type, QString());
-            confirm->Dialog().cmdButton[i].click();
+            confirm->dialog().cmdButton[i].click();
             EXPECT_EQ(confirm->KeyCode(), frmConfirmDialog::GetButtonResult(QString::fromLatin1(set.tags[i])));
-            for (const platform::CommandButton& button : confirm->Dialog().cmdButton) EXPECT_FALSE(button.isEnabled());
+            for (const platform::CommandButton& button : confirm->dialog().cmdButton) EXPECT_FALSE(button.isEnabled());
         }
     }
 }
@@ -127,13 +127,13 @@ TEST_F(ConfirmDialog, EnterPressesTheDefaultAndEscTheCancelButton) {
         {
             auto confirm = make();
             confirm->Show(owner, QStringLiteral("?"), set.type, QString());
-            QTest::keyClick(&confirm->Dialog(), Qt::Key_Return);
+            QTest::keyClick(&confirm->dialog(), Qt::Key_Return);
             EXPECT_EQ(answer(*confirm), set.enter);
         }
         {
             auto confirm = make();
             confirm->Show(owner, QStringLiteral("?"), set.type, QString());
-            QTest::keyClick(&confirm->Dialog(), Qt::Key_Escape);
+            QTest::keyClick(&confirm->dialog(), Qt::Key_Escape);
             EXPECT_EQ(answer(*confirm), set.esc);
         }
     }
@@ -142,9 +142,9 @@ TEST_F(ConfirmDialog, EnterPressesTheDefaultAndEscTheCancelButton) {
 TEST_F(ConfirmDialog, EnterPressesTheButtonThatHasTheFocus) {
     auto confirm = make();
     confirm->Show(owner, QStringLiteral("?"), 3, QString());
-    confirm->Dialog().cmdButton[1].setFocus();
-    ASSERT_EQ(confirm->Dialog().focusWidget(), &confirm->Dialog().cmdButton[1]);
-    QTest::keyClick(&confirm->Dialog(), Qt::Key_Return);
+    confirm->dialog().cmdButton[1].setFocus();
+    ASSERT_EQ(confirm->dialog().focusWidget(), &confirm->dialog().cmdButton[1]);
+    QTest::keyClick(&confirm->dialog(), Qt::Key_Return);
     EXPECT_EQ(answer(*confirm), 7);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ConfirmDialog, AccessKeysPressTheirButtons) {
         SCOPED_TRACE(testing::Message() << c.type << " Alt+" << QKeySequence(c.key).toString().toStdString());
         auto confirm = make();
         confirm->Show(owner, QStringLiteral("?"), c.type, QString());
-        QTest::keyClick(&confirm->Dialog(), c.key, Qt::AltModifier);
+        QTest::keyClick(&confirm->dialog(), c.key, Qt::AltModifier);
         EXPECT_EQ(answer(*confirm), c.result);
     }
 }
@@ -190,16 +190,16 @@ TEST_F(ConfirmDialog, ResultCodesComeFromExactTags) {
 TEST_F(ConfirmDialog, TitleIsTheProgramsWhenEmpty) {
     auto confirm = make();
     confirm->Show(owner, QStringLiteral("?"), 0, QString());
-    EXPECT_EQ(confirm->Dialog().Caption(), QStringLiteral("Horaweld"));
-    EXPECT_EQ(confirm->Dialog().Caption(), platform::AppTitle());
+    EXPECT_EQ(confirm->dialog().Caption(), QStringLiteral("Horaweld"));
+    EXPECT_EQ(confirm->dialog().Caption(), platform::AppTitle());
     confirm->Show(owner, QStringLiteral("?"), 0, QStringLiteral(" 確認 "));
-    EXPECT_EQ(confirm->Dialog().Caption(), QStringLiteral(" 確認 "));
+    EXPECT_EQ(confirm->dialog().Caption(), QStringLiteral(" 確認 "));
 }
 
 TEST_F(ConfirmDialog, DialogIsTopmostWithoutCloseBox) {
     auto confirm = make();
     confirm->Show(owner, QStringLiteral("?"), 0, QString());
-    frmConfirmDialog& d = confirm->Dialog();
+    frmConfirmDialog& d = confirm->dialog();
     EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowSystemMenuHint));
@@ -213,7 +213,7 @@ TEST_F(ConfirmDialog, NoStoredPlaceCentresThenAPressStoresThePlaceForTheNextDial
     {
         auto confirm = make();
         confirm->Show(owner, QStringLiteral("?"), 1, QString());
-        frmConfirmDialog& d = confirm->Dialog();
+        frmConfirmDialog& d = confirm->dialog();
         EXPECT_EQ(d.frameGeometry().topLeft(), centredPlace(d));
         d.move(312, 200);
         d.cmdButton[1].click();
@@ -223,7 +223,7 @@ TEST_F(ConfirmDialog, NoStoredPlaceCentresThenAPressStoresThePlaceForTheNextDial
     EXPECT_EQ(stored("ConfirmLeft"), QStringLiteral("312"));
     auto next = make();
     next->Show(owner, QStringLiteral("?"), 0, QString());
-    EXPECT_EQ(next->Dialog().frameGeometry().topLeft(), QPoint(312, 200));
+    EXPECT_EQ(next->dialog().frameGeometry().topLeft(), QPoint(312, 200));
 }
 
 TEST_F(ConfirmDialog, StoredPlacesOnAndOffTheScreens) {
@@ -250,7 +250,7 @@ TEST_F(ConfirmDialog, StoredPlacesOnAndOffTheScreens) {
         storePlace(c.left, c.top);
         auto confirm = make();
         confirm->Show(owner, QStringLiteral("?"), 0, QString());
-        frmConfirmDialog& d = confirm->Dialog();
+        frmConfirmDialog& d = confirm->dialog();
         EXPECT_EQ(d.frameGeometry().topLeft(), c.centred ? centredPlace(d) : c.place);
     }
 }
@@ -259,15 +259,15 @@ TEST_F(ConfirmDialog, OwnerStaysDisabledUntilTheObjectEnds) {
     auto confirm = make();
     EXPECT_TRUE(owner.isEnabled());
     confirm->Show(owner, QStringLiteral("?"), 4, QString());
-    EXPECT_TRUE(confirm->Dialog().isVisible());
+    EXPECT_TRUE(confirm->dialog().isVisible());
     EXPECT_FALSE(owner.isEnabled());
-    confirm->Dialog().cmdButton[1].click();
+    confirm->dialog().cmdButton[1].click();
     EXPECT_FALSE(owner.isEnabled());  // a press answers but does not end the object
     confirm->Visible(false);
-    EXPECT_FALSE(confirm->Dialog().isVisible());
+    EXPECT_FALSE(confirm->dialog().isVisible());
     EXPECT_FALSE(owner.isEnabled());
     confirm->Visible(true);
-    EXPECT_TRUE(confirm->Dialog().isVisible());
+    EXPECT_TRUE(confirm->dialog().isVisible());
     confirm.reset();
     EXPECT_TRUE(owner.isEnabled());
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -293,8 +293,8 @@ TEST_F(ConfirmDialog, ObjectNeverShownTouchesNoOtherWindow) {
     {
         auto confirm = make();
         EXPECT_EQ(confirm->KeyCode(), -1);  // loads the dialog, unseen
-        EXPECT_EQ(confirm->Dialog().Caption(), QStringLiteral("Confirm"));
-        EXPECT_FALSE(confirm->Dialog().isVisible());
+        EXPECT_EQ(confirm->dialog().Caption(), QStringLiteral("Confirm"));
+        EXPECT_FALSE(confirm->dialog().isVisible());
     }
     EXPECT_FALSE(disabled.isEnabled());
     EXPECT_TRUE(owner.isEnabled());
@@ -309,7 +309,7 @@ TEST_F(ConfirmDialog, ReusedObjectKeepsItsFirstAnswerAndItsCancelMark) {
         auto confirm = make();
         confirm->Show(owner, QStringLiteral("first"), 1, QString());
         confirm->Show(owner, QStringLiteral("second"), 2, QString());
-        frmConfirmDialog& d = confirm->Dialog();
+        frmConfirmDialog& d = confirm->dialog();
         EXPECT_EQ(d.cmdButton[2].Caption(), QStringLiteral("&Ignore"));
         // No set clears the cancel mark that set 1 gave to the right button.
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -336,7 +336,7 @@ int32_t shownPicture(frmConfirmDialog& d) {
 
 TEST_F(ConfirmDialog, FiftyDistinctPicturesOf80By80) {
     auto confirm = make();
-    frmConfirmDialog& d = confirm->Dialog();
+    frmConfirmDialog& d = confirm->dialog();
     ASSERT_EQ(d.imgNPC.Count(), 50);
     QSet<QByteArray> distinct;
     for (int32_t number = 1; number <= 50; ++number) {
@@ -361,7 +361,7 @@ TEST_F(ConfirmDialog, PicturesAreSpreadEvenlyOverManyDialogs) {
         auto confirm = make();
         for (int j = 0; j < kShowsEach; ++j) {
             confirm->Show(owner, QStringLiteral("?"), 0, QString());
-            const int32_t number = shownPicture(confirm->Dialog());
+            const int32_t number = shownPicture(confirm->dialog());
             ASSERT_GE(number, 1);
             ++counts[number];
         }

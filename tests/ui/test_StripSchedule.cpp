@@ -63,7 +63,7 @@ TEST_F(StripSchedule, ScheduledTicksShowWhatTheTenthSecondTickShows) {
             clock.set(2005, 7, static_cast<int16_t>(21 + moment.day), moment.seconds);
         };
         const auto dueAfter = [](frmMain& window, Moment now) {
-            const double next = window.NextTickMoment();
+            const double next = window.nextTickMoment();
             return next >= 86400.0 ? Moment{static_cast<int16_t>(now.day + 1), next - 86400.0} : Moment{now.day, next};
         };
         platform::FixedClock polledClock(2005, 7, 21, c.from);

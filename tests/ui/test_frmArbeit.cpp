@@ -37,7 +37,7 @@ class JobMonitor : public ::testing::Test {
     frmArbeit& open(const char* gameTime) {
         main->lblTessary.setCaption(u8(gameTime));
         main->mnuPopupArbeitSetting_Click();
-        frmArbeit* window = main->ArbeitWindow();
+        frmArbeit* window = main->arbeitWindow();
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -146,7 +146,7 @@ TEST_F(JobMonitor, ClosingWithoutChangesRewritesAllFiveKeys) {
     for (int32_t region = 1; region <= 5; ++region) {
         EXPECT_EQ(stored(arbeitTownName(region)), QStringLiteral("0000000000000")) << region;
     }
-    EXPECT_EQ(w.ArbeitWindow(), nullptr);
+    EXPECT_EQ(w.arbeitWindow(), nullptr);
     EXPECT_EQ(visibleJobWindows(), 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(JobMonitor, MenuItemsStayDisabledThroughTheRun) {
     EXPECT_FALSE(w.mnuPopupArbeitCheck.Enabled());
     // A disabled item does not run its command.
     w.mnuPopupArbeitSetting.action()->trigger();
-    EXPECT_EQ(w.ArbeitWindow(), nullptr);
+    EXPECT_EQ(w.arbeitWindow(), nullptr);
 }
 
 TEST_F(JobMonitor, OffscreenDesktopShowsNoAnimationAndHasNoTray) {

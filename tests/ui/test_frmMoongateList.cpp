@@ -61,7 +61,7 @@ class Timetable : public ::testing::Test {
         main->tmrTimer.setEnabled(false);
         main->tmrTimer_Timer();
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->MoongateList();
+        frmMoongateList& list = *main->moongateList();
         list.tmrOnceTimer_Timer();
         return list;
     }
@@ -263,7 +263,7 @@ TEST_F(Timetable, PassesRunOnTheirTimerAndStopAtOnceOnClose) {
     EXPECT_FALSE(list->tmrOnceTimer.Enabled());
     QTest::qWait(150);
     EXPECT_TRUE(list.isNull());
-    EXPECT_EQ(main->MoongateList(), nullptr);
+    EXPECT_EQ(main->moongateList(), nullptr);
     EXPECT_EQ(visibleTimetables(), 0);
     // The main window goes on ticking.
     main->tmrTimer_Timer();
@@ -286,7 +286,7 @@ TEST_F(Timetable, ChoosingTheCommandTwiceLeavesOneFreshWindow) {
     QPointer<frmMoongateList> old(&first);
     main->mnuPopupMoongateList_Click();
     EXPECT_TRUE(old.isNull());
-    frmMoongateList* fresh = main->MoongateList();
+    frmMoongateList* fresh = main->moongateList();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(visibleTimetables(), 1);
     // Freshly loaded: its first pass has not run yet.
@@ -353,11 +353,11 @@ TEST_F(Timetable, EveryWindowOpenedSharesTheOneProgramIcon) {
     EXPECT_FALSE(main->windowIcon().isNull());
     EXPECT_EQ(main->windowIcon().cacheKey(), first);
     main->mnuPopupMoongateList_Click();
-    ASSERT_NE(main->MoongateList(), nullptr);
-    EXPECT_EQ(main->MoongateList()->windowIcon().cacheKey(), first);
+    ASSERT_NE(main->moongateList(), nullptr);
+    EXPECT_EQ(main->moongateList()->windowIcon().cacheKey(), first);
     main->mnuPopupWeekdayEffect_Click();
-    ASSERT_NE(main->WeekdayPopup(), nullptr);
-    EXPECT_EQ(main->WeekdayPopup()->windowIcon().cacheKey(), first);
+    ASSERT_NE(main->weekdayPopup(), nullptr);
+    EXPECT_EQ(main->weekdayPopup()->windowIcon().cacheKey(), first);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool layered(const QWidget& window) {
     return (platform::GetWindowLongA(window, platform::GWL_EXSTYLE) & platform::WS_EX_LAYERED) != 0;
 }
 
-TEST(WeekdayPopup, ShowsTheWeekdayAndItsEffectsInOrder) {
+TEST(weekdayPopup, ShowsTheWeekdayAndItsEffectsInOrder) {
     struct Case {
         int16_t day;  // of July 2005; the 17th is a Sunday
         const char* name;
@@ -158,13 +158,13 @@ class InfoCommands : public ::testing::Test {
 
 TEST_F(InfoCommands, WeekdayCommandReusesAShowingPopupOnTop) {
     main->mnuPopupWeekdayEffect_Click();
-    QPointer<frmWDDescription> first(main->WeekdayPopup());
+    QPointer<frmWDDescription> first(main->weekdayPopup());
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(first->lblWeekDay.Caption(), QStringLiteral("Lughnasadh"));
     main->mnuPopupWeekdayEffect_Click();
-    EXPECT_EQ(main->WeekdayPopup(), first.data());
+    EXPECT_EQ(main->weekdayPopup(), first.data());
     int popups = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QStringLiteral("frmWDDescription")) ++popups;

@@ -121,18 +121,18 @@ TEST(Desktop, JobWindowAnimatesOpeningAndClosingTowardsTheTray) {
     frmMain main(clock, dir.path() + QLatin1Char('/'), [] { return false; });
     ASSERT_TRUE(main.Form_Load());
     main.mnuPopupArbeitSetting_Click();
-    ASSERT_NE(main.ArbeitWindow(), nullptr);
+    ASSERT_NE(main.arbeitWindow(), nullptr);
     EXPECT_EQ(animatedRects(), 1);
     waitUntilNoAnimatedRect();
 
     // Without a tray the closing animation is skipped.
-    main.ArbeitWindow()->close();
+    main.arbeitWindow()->close();
     EXPECT_EQ(animatedRects(), 0);
 
     FakeTray tray;
     main.mnuPopupArbeitSetting_Click();
     waitUntilNoAnimatedRect();
-    main.ArbeitWindow()->close();
+    main.arbeitWindow()->close();
     EXPECT_EQ(animatedRects(), 1);
     waitUntilNoAnimatedRect();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -153,8 +153,8 @@ TEST(Desktop, ConfirmationDialogIgnoresTheWindowManagersCloseRequest) {
     clsConfirmDialog confirm(dir.path() + QLatin1Char('/'));
     confirm.Show(owner, QStringLiteral("?"), 1, QString());
     QCoreApplication::processEvents();
-    askWindowManagerClose(confirm.Dialog());
-    EXPECT_TRUE(confirm.Dialog().isVisible());
+    askWindowManagerClose(confirm.dialog());
+    EXPECT_TRUE(confirm.dialog().isVisible());
     EXPECT_EQ(confirm.KeyCode(), -1);
     EXPECT_FALSE(owner.isEnabled());
 }
