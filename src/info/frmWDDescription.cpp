@@ -10,9 +10,13 @@
 
 namespace {
 
+constexpr int32_t kMsPerSecond = 1000;
 constexpr int64_t kVisibleMs = 5000;
 constexpr int64_t kFadeStartMs = 4000;
 constexpr int32_t kFadeStepMs = 10;
+// The passes compare single-precision seconds, as the fade's percentages are taken from them.
+constexpr float kVisibleSeconds = static_cast<float>(kVisibleMs) / static_cast<float>(kMsPerSecond);
+constexpr float kFadeStartSeconds = static_cast<float>(kFadeStartMs) / static_cast<float>(kMsPerSecond);
 
 }  // namespace
 
@@ -72,14 +76,16 @@ void frmWDDescription::tmrOnceTimer_Timer() {
 void frmWDDescription::tmrFadeTimer_Timer() {
     if (m_closed) return;
     const int64_t elapsedMs = m_elapsed.milliseconds() - m_start;
-    const float elapsed = static_cast<float>(elapsedMs) / 1000.0F;
-    if (elapsed > 5.0F) {
+    const float elapsed = static_cast<float>(elapsedMs) / static_cast<float>(kMsPerSecond);
+    if (elapsed > kVisibleSeconds) {
         close();
         return;
     }
-    if (elapsed > 4.0F) {
-        const int32_t ms = toInteger<int32_t>(static_cast<double>(elapsed * 1000.0F)) % 1000;
-        if (ms > 0) SetWindowAlpha(*this, toInteger<int16_t>(static_cast<double>(ms) / 10.0));
+    if (elapsed > kFadeStartSeconds) {
+        // The milliseconds into the last second, as a percentage of it, are how far the popup has faded.
+        const int32_t ms =
+            toInteger<int32_t>(static_cast<double>(elapsed * static_cast<float>(kMsPerSecond))) % kMsPerSecond;
+        if (ms > 0) SetWindowAlpha(*this, toInteger<int16_t>(static_cast<double>(ms) * 100.0 / kMsPerSecond));
     }
     // Until the fade starts (a timer may come early) wait for it; in the fade, one pass per hundredth, and one
     // just after the five seconds.
