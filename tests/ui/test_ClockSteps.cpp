@@ -31,6 +31,11 @@ TEST(ClockSteps, SystemClockReportsASetClock) {
     clock.onStep(&listener, [&stepped] { stepped = true; });
     QCoreApplication::processEvents();
     EXPECT_FALSE(stepped) << "no step without a change of the clock";
+    // Setting the clock changes the machine the tests run on, so it waits to be asked for.
+    if (qgetenv("HORAWELD_TEST_SET_SYSTEM_CLOCK") != "1") {
+        GTEST_SKIP() << "sets the machine's real-time clock; run with HORAWELD_TEST_SET_SYSTEM_CLOCK=1 (as root) "
+                        "to include it";
+    }
     if (!stepTheWallClock()) GTEST_SKIP() << "setting the clock is not allowed here (errno " << errno << ")";
     EXPECT_TRUE(waitFor(stepped, 2000));
 

@@ -88,7 +88,7 @@ TEST_P(clsIniFileGetString, Row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part3_1, clsIniFileGetString,
+    Rules, clsIniFileGetString,
     ::testing::Values(
         GetStringCase{"value_read", crlf("[Setting]⏎Adjust=1.5⏎"), "Adjust", "0", "1.5"},
         GetStringCase{"missing_key_gives_default", crlf("[Setting]⏎"), "Adjust", "0", "0"},

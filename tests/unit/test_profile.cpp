@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "settings/profile.h"
+#include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 
 // Readable failure messages for Qt's strings (found by argument-dependent lookup).
 static void PrintTo(const QByteArray& bytes, std::ostream* os) {
@@ -43,8 +45,6 @@ static void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << shown.toStdString() << '"';
 }
 
-namespace {
-
 // Code page 932 bytes of the Japanese texts used below.
 #define CP_TIRCONNAIL "\x83\x65\x83\x42\x83\x8B\x83\x52\x83\x6C\x83\x43\x83\x8B"  // ティルコネイル
 #define CP_SO "\x83\x5C"                                                          // ソ, trail byte '\'
@@ -53,10 +53,9 @@ namespace {
 #define CP_NOU "\x94\x5B"                                                         // 納, trail byte '['
 #define CP_A "\x83\x41"                                                           // ア, trail byte 'A'
 #define CP_DI "\x83\x61"                                                          // ヂ, trail byte 'a'
-#include "support/FileBytes.h"
-#include "support/OrdinaryUser.h"
-
 #define UTF8_BOM "\xEF\xBB\xBF"
+
+namespace {
 
 // File bytes with ⏎ standing for CRLF.
 QByteArray ini(const char* text) {
