@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QSet>
 #include <QStringView>
+#include <algorithm>
 
 #include "settings/profileFile.h"
 #include "settings/profileLines.h"
@@ -39,6 +40,10 @@ QByteArrayView unquoted(QByteArrayView value) {
 QByteArrayView untilNul(QByteArrayView bytes) {
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0 ? bytes : bytes.first(nul);
+}
+
+bool isAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 QString foldedName(QStringView name) {
@@ -152,6 +157,10 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     }
     if (!changed) return true;
     if (!doc.writable) return false;
+    // A write never changes how the rest of the file reads: a change that would make a code page 932 file pass
+    // for UTF-8, or take from a UTF-8 file without a mark its last character of three or more bytes while other
+    // characters beyond ASCII remain, is refused and the file stays as it was. Plain ASCII reads alike in both.
+    if (doc.storage == Storage::Bytes && !isAscii(*changed) && formOfBytes(*changed) != doc) return false;
     if (doc.storage != Storage::Bytes) *changed = toUtf16(*changed, doc.storage);
     // A read-only file: one without any write permission is read-only for every user, root included, as the
     // read-only mark of a file stops every writer.

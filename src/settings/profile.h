@@ -4,7 +4,9 @@
 // Every call opens the file, reads or changes it and closes it again; nothing is cached, so a file edited by hand
 // is seen by the next call. A write replaces the file atomically (temporary file beside it, flush, rename).
 // Names and values are UTF-8 in the program; in the file they are code page 932, or UTF-8 when the file begins
-// with the UTF-8 byte-order mark, or UTF-16 when it begins with a UTF-16 one (it stays UTF-16 when written).
+// with the UTF-8 byte-order mark or is, without a mark, valid UTF-8 throughout with at least one character of three
+// or more bytes (it stays without a mark when written), or UTF-16 when it begins with a UTF-16 mark (it stays
+// UTF-16 when written).
 // Sizes and returned lengths count bytes in the file's encoding (UTF-8 bytes for a UTF-16 file).
 #include <QString>
 #include <cstdint>
@@ -23,7 +25,8 @@ uint32_t GetPrivateProfileString(const QString& section, const QString& key, con
 int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t nDefault, const QString& fileName);
 
 // Sets key=value, creating the file and the section as needed. With no value the key is removed; with no key
-// (and no value) the whole section is removed. Returns false when the file could not be written.
+// (and no value) the whole section is removed. Returns false, leaving the file as it was, when it could not be
+// written, or when the change would make the file read in another encoding.
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName);
 

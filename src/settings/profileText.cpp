@@ -103,6 +103,47 @@ void fromUtf16(QByteArray& bytes, TextForm& form) {
     form.encoding = Encoding::Utf8;
 }
 
+// True when the bytes are UTF-8 as a whole (shortest forms only, no surrogates, nothing above U+10FFFF) and hold
+// at least one character of three or more bytes. Japanese text in UTF-8 is such; code page 932 text with
+// double-byte characters almost never is valid UTF-8, while half-width katakana alone can pass for two-byte
+// characters, so two-byte characters alone do not count.
+bool isUtf8WithWideCharacters(QByteArrayView bytes) {
+    bool wide = false;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint8_t* end = p + bytes.size();
+    const auto continuation = [](uint8_t b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        qsizetype length = 0;
+        uint8_t secondLow = 0x80;  // the range of the second byte, narrowed for the lead bytes that need it
+        uint8_t secondHigh = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) secondLow = 0xA0;   // no overlong forms
+            if (b == 0xED) secondHigh = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) secondLow = 0x90;
+            if (b == 0xF4) secondHigh = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < secondLow || p[1] > secondHigh) return false;
+        for (qsizetype i = 2; i < length; ++i) {
+            if (!continuation(p[i])) return false;
+        }
+        wide = wide || length >= 3;
+        p += length;
+    }
+    return wide;
+}
+
 }  // namespace
 
 qsizetype charLength(const char* p, const char* end, Encoding encoding) {
@@ -177,14 +218,21 @@ QByteArray encode(const QString& text, Encoding encoding) {
     return result;
 }
 
+TextForm formOfBytes(QByteArrayView bytes) {
+    TextForm form;
+    if (bytes.startsWith(kUtf8Bom)) {
+        form.encoding = Encoding::Utf8;
+        form.bodyStart = kUtf8Bom.size();
+    } else if (isUtf8WithWideCharacters(bytes)) {
+        form.encoding = Encoding::Utf8;
+    }
+    return form;
+}
+
 TextForm takeTextForm(QByteArray& bytes) {
     TextForm form;
     fromUtf16(bytes, form);
-    if (form.storage == Storage::Bytes && QByteArrayView(bytes).startsWith(kUtf8Bom)) {
-        form.encoding = Encoding::Utf8;
-        form.bodyStart = kUtf8Bom.size();
-    }
-    return form;
+    return form.storage == Storage::Bytes ? formOfBytes(bytes) : form;
 }
 
 QByteArray toUtf16(QByteArrayView utf8, Storage storage) {

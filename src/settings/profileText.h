@@ -38,6 +38,10 @@ struct TextForm {
     bool operator==(const TextForm&) const = default;
 };
 
+// The form of a file that is not UTF-16: UTF-8 after its byte-order mark; UTF-8 without a mark when it is valid
+// UTF-8 as a whole and holds a character of three or more bytes; else code page 932.
+TextForm formOfBytes(QByteArrayView bytes);
+
 // Finds the file's form from its bytes. The bytes of a UTF-16 file are replaced by their UTF-8 form, which the
 // rest of the engine works on.
 TextForm takeTextForm(QByteArray& bytes);

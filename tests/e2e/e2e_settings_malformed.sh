@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end check of malformed settings files: binary garbage, NUL bytes, a 1 MB line, bytes that are no code
-# page 932 text, CR-only line ends, byte-order marks and duplicate sections. With each the program starts, takes
+# page 932 text, CR-only line ends, byte-order marks, UTF-8 without a mark and duplicate sections. With each the program starts, takes
 # what it can read and the defaults for the rest (place, offset, colours, the real date shown), quits with
 # status 0, stores its place, and keeps every line it does not own.
 # Usage: e2e_settings_malformed.sh <horaweld binary> <tests/e2e folder>
@@ -35,6 +35,7 @@ write_case() {
       ;;
     cr-only) tr -d '\n' <"$far" >"$2" ;;
     utf8-bom) { printf '\xef\xbb\xbf' && iconv -f CP932 -t UTF-8 "$far"; } >"$2" ;;
+    utf8-plain) iconv -f CP932 -t UTF-8 "$far" >"$2" ;;
     utf16-bom) { printf '\xff\xfe' && iconv -f CP932 -t UTF-16LE "$far"; } >"$2" ;;
     duplicate-sections)
       printf '[Setting]\r\nTop=3000\r\n[Unrelated]\r\nk=v\r\n[SETTING]\r\nLeft=4500\r\nHideRealDatetime=1\r\nAdjust=43200\r\n' >"$2"
@@ -78,6 +79,7 @@ cases=(
   "bad-cp932          0 200         0"
   "cr-only            300 200       43200"
   "utf8-bom           300 200       43200"
+  "utf8-plain         300 200       43200"
   "utf16-bom          300 200       43200"
   "duplicate-sections 0 200         0"
 )
@@ -121,6 +123,10 @@ for row in "${cases[@]}"; do
     cr-only) [ "$(tr -dc '\n' <"$ini" | wc -c)" -eq 0 ] || fail "$name: the quit wrote LF line ends into a CR-only file" ;;
     utf8-bom)
       [ "$(head -c 3 "$ini" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$name: the quit lost the byte-order mark"
+      iconv -f UTF-8 -t UTF-8 "$ini" >/dev/null 2>&1 || fail "$name: the quit wrote bytes that are no UTF-8"
+      ;;
+    utf8-plain)
+      [ "$(head -c 3 "$ini" | od -An -tx1 | tr -d ' ')" != efbbbf ] || fail "$name: the quit added a byte-order mark"
       iconv -f UTF-8 -t UTF-8 "$ini" >/dev/null 2>&1 || fail "$name: the quit wrote bytes that are no UTF-8"
       ;;
   esac

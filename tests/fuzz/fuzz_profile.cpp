@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "settings/profile.h"
+#include "settings/profileText.h"
 
 namespace {
 
@@ -65,10 +67,12 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Names and values the program uses, and some that test the edges of the file's syntax.
+// Names and values the program uses, and some that test the edges of the file's syntax and of its encoding
+// ("陟ｱ" is E8 A0 B1 in code page 932, which is also valid UTF-8).
 const char* const kFixedNames[] = {"Setting", "MoonGate", "Arbeit", "Adjust", "AlwaysOnTop", "ティルコネイル",
                                    "",        " s ",      "a=b",    "x]y",    "[k",          ";k",
-                                   "é😀",      "ソ表",     "ゾ納",   "アヂ",   "k\r\nz"};
+                                   "é😀",      "ソ表",     "ゾ納",   "アヂ",   "k\r\nz",     "陟ｱ",
+                                   "é"};
 
 // A name or value: a fixed one, or bytes cut from the file, read as UTF-8, or with the high bit dropped so that
 // it is plain ASCII and the round trips below apply to it.
@@ -150,6 +154,34 @@ void checkOnePlaceChanged(const QByteArray& before, const QByteArray& after, boo
     }
 }
 
+// How a file is to be read, from its bytes alone, decided here with Qt's own UTF-8 check rather than the engine's:
+// UTF-16 or UTF-8 after a byte-order mark; without one, UTF-8 when the whole file is valid UTF-8 and holds a
+// character of three or more bytes (one whose lead byte is 0xE0 or above); else code page 932.
+enum class Form { Cp932, Utf8Marked, Utf8Plain, Utf16 };
+
+bool isAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+Form formOf(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return Form::Utf16;
+    if (bytes.startsWith("\xEF\xBB\xBF")) return Form::Utf8Marked;
+    const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+    return wide && bytes.isValidUtf8() ? Form::Utf8Plain : Form::Cp932;
+}
+
+// The engine's own reading of the bytes agrees with the one above.
+void checkForm(const QByteArray& bytes) {
+    const Form expected = formOf(bytes);
+    if (expected == Form::Utf16) return;
+    const platform::ini::TextForm form = platform::ini::formOfBytes(bytes);
+    const bool utf8 = form.encoding == platform::ini::Encoding::Utf8;
+    if (utf8 != (expected != Form::Cp932) || (form.bodyStart == 3) != (expected == Form::Utf8Marked)) {
+        broken("the engine reads the file in another encoding than its bytes say",
+               QString::fromLatin1(bytes.left(64).toHex(' ')));
+    }
+}
+
 QString sectionList(const QString& section, const QString& path) {
     QString buffer;
     platform::GetPrivateProfileSection(section, buffer, 32767, path);
@@ -171,21 +203,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
+    checkForm(original);
     const int count = calls.ConsumeIntegralInRange(1, 6);
     for (int n = 0; n < count && calls.remaining_bytes() > 0; ++n) {
         const QByteArray before = fileBytes(path);
         // A UTF-16 file is worked on as text and written back in UTF-16; one that would not come back byte for
         // byte (an odd byte, a lone surrogate) is refused, and its bytes say nothing of which line a write touched.
-        const bool utf16 = before.startsWith("\xFF\xFE") || before.startsWith("\xFE\xFF");
-        const auto refused = [&](bool written) {
-            if (written) return false;
-            if (!utf16) return true;
-            if (fileBytes(path) != before) broken("a refused write changed the file");
-            return false;
-        };
+        const Form form = formOf(before);
+        const bool utf16 = form == Form::Utf16;
         const QString section = pickText(calls, before);
         const QString key = pickText(calls, before);
         const QString value = pickText(calls, before);
+        // A write that would change how the file reads is refused too. That needs text beyond ASCII in the file
+        // or in the write, and a file without a byte-order mark; every other write must succeed.
+        const bool mayChangeForm = form != Form::Utf8Marked && !utf16 &&
+                                   (!isAscii(before) || !isAscii((section + key + value).toUtf8()));
+        const auto refused = [&](bool written) {
+            if (written) return false;
+            if (!utf16 && !mayChangeForm) return true;
+            if (fileBytes(path) != before) broken("a refused write changed the file");
+            return false;
+        };
         const uint32_t bufferSize = calls.ConsumeBool() ? 32767u : calls.ConsumeIntegralInRange<uint32_t>(0, 64);
         QString buffer;
         bool wrote = false;
@@ -261,6 +299,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray after = fileBytes(path);
         if (!wrote && after != before) broken("a read changed the file");
         if (wrote && !utf16) checkOnePlaceChanged(before, after, deletion);
+        if (wrote && !utf16 && after != before && !isAscii(after) && formOf(after) != form) {
+            broken("a write changed the encoding the file is read in");
+        }
+        checkForm(after);
         if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
     }
     return 0;

@@ -53,6 +53,8 @@ static void PrintTo(const QString& text, std::ostream* os) {
 #define CP_NOU "\x94\x5B"                                                         // 納, trail byte '['
 #define CP_A "\x83\x41"                                                           // ア, trail byte 'A'
 #define CP_DI "\x83\x61"                                                          // ヂ, trail byte 'a'
+#define CP_TE_XI "\xC3\xA8"      // ﾃｨ in half-width katakana, whose bytes are also the UTF-8 of è
+#define CP_LOOKS_UTF8 "\xE8\xA0\xB1"  // 陟ｱ, whose bytes are also the UTF-8 of 蠱
 #define UTF8_BOM "\xEF\xBB\xBF"
 
 namespace {
@@ -361,6 +363,44 @@ const std::vector<Row>& rows() {
          "true", utf16("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
         {"utf16_file_with_odd_byte_read", utf16("[s]⏎k=1⏎") + "x", getString("s", "k"), "1", {}},
         {"utf16_file_with_odd_byte_not_written", utf16("[s]⏎k=1⏎") + "x", set("s", "k", "2"), "false", {}},
+        // Without a mark, a file that is UTF-8 throughout and holds a character of three or more bytes is UTF-8
+        // and stays without a mark; every other such file is code page 932.
+        {"utf8_file_without_mark_read", ini("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
+        {"utf8_file_without_mark_section_names", ini("[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
+        {"utf8_file_of_a_four_byte_character_read", ini("[s]⏎k=😀⏎"), getString("s", "k"), "😀", {}},
+        {"utf8_file_without_mark_written_without_mark", ini("[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
+         ini("[s]⏎k=ティル⏎k2=ソé⏎")},
+        {"utf8_file_without_mark_key_changed_in_place", ini("[Arbeit]⏎ティルコネイル=0⏎x=1⏎"),
+         set("Arbeit", "ティルコネイル", "1"), "true", ini("[Arbeit]⏎ティルコネイル=1⏎x=1⏎")},
+        {"utf8_file_without_mark_may_become_plain_ascii", ini("[s]⏎a=1⏎k=ティル⏎"), deleteKey("s", "k"), "true",
+         ini("[s]⏎a=1⏎")},
+        {"utf8_file_without_mark_keeps_its_last_wide_character_on_delete", ini("[s]⏎a=é⏎k=ティル⏎"),
+         deleteKey("s", "k"), "false", {}},
+        {"utf8_file_without_mark_keeps_its_last_wide_character_on_set", ini("[s]⏎a=é⏎k=ティル⏎"), set("s", "k", "x"),
+         "false", {}},
+        {"cp932_file_valid_as_utf8_without_wide_characters_read", ini("[s]⏎k=" CP_TE_XI "⏎"), getString("s", "k"),
+         "ﾃｨ", {}},
+        {"cp932_file_valid_as_utf8_without_wide_characters_written", ini("[s]⏎k=" CP_TE_XI "⏎"), set("s", "n", "表"),
+         "true", ini("[s]⏎k=" CP_TE_XI "⏎n=" CP_HYO "⏎")},
+        {"empty_file_written_as_cp932", QByteArray(), set("s", "k", "表"), "true", ini("[s]⏎k=" CP_HYO "⏎")},
+        {"ascii_file_written_as_cp932", ini("[s]⏎k=1⏎"), set("s", "n", "表"), "true", ini("[s]⏎k=1⏎n=" CP_HYO "⏎")},
+        {"utf8_and_cp932_lines_read_as_cp932", ini("[s]⏎a=ティル⏎b=" CP_SO "⏎"), getString("s", "b"), "ソ", {}},
+        {"utf8_surrogate_makes_the_file_cp932", ini("[s]⏎x=\xED\xA0\x80⏎k=ティル⏎"), set("s", "n", "表"), "true",
+         ini("[s]⏎x=\xED\xA0\x80⏎k=ティル⏎n=" CP_HYO "⏎")},
+        {"utf8_overlong_form_makes_the_file_cp932", ini("[s]⏎x=\xE0\x80\xAF⏎k=ティル⏎"), set("s", "n", "表"), "true",
+         ini("[s]⏎x=\xE0\x80\xAF⏎k=ティル⏎n=" CP_HYO "⏎")},
+        {"utf8_beyond_10ffff_makes_the_file_cp932", ini("[s]⏎x=\xF4\x90\x80\x80⏎k=ティル⏎"), set("s", "n", "表"),
+         "true", ini("[s]⏎x=\xF4\x90\x80\x80⏎k=ティル⏎n=" CP_HYO "⏎")},
+        {"utf8_cut_off_at_the_end_makes_the_file_cp932", QByteArray("[s]\r\nk=ティル\r\nx=\xE3\x83"), set("s", "n", "表"),
+         "true", QByteArray("[s]\r\nk=ティル\r\nx=\xE3\x83\r\nn=" CP_HYO "\r\n")},
+        {"cp932_write_that_would_pass_for_utf8_refused", ini("[s]⏎k=1⏎"), set("s", "n", "陟ｱ"), "false", {}},
+        {"cp932_new_file_that_would_pass_for_utf8_not_written", std::nullopt, set("s", "k", "陟ｱ"), "false", {}},
+        {"cp932_value_that_passes_for_utf8_read_as_cp932", ini("[s]⏎k=" CP_LOOKS_UTF8 "⏎" CP_SO "=1⏎"),
+         getString("s", "k"), "陟ｱ", {}},
+        {"cp932_delete_that_would_leave_utf8_refused", ini("[a]⏎k=" CP_SO "⏎[b]⏎k=ティル⏎"), deleteSection("a"),
+         "false", {}},
+        {"bom_file_with_bytes_that_are_no_utf8_stays_utf8", ini(UTF8_BOM "[s]⏎x=" CP_SO "⏎"), set("s", "n", "表"),
+         "true", ini(UTF8_BOM "[s]⏎x=" CP_SO "⏎n=表⏎")},
         {"nul_byte_ends_a_value", QByteArray("[s]\r\nk=a\0b\r\n", 12), getString("s", "k"), "a", {}},
         {"nul_byte_ends_a_section_line",
          QByteArray("[s]\r\nk=a\0b\r\n\0x\r\nz=1\r\n", 21),
@@ -418,11 +458,17 @@ TEST_F(ProfileBytes, LengthCountsCp932Bytes) {
     EXPECT_EQ(value, u8("ソ表"));
 }
 
-TEST_F(ProfileBytes, LengthCountsUtf8BytesInBomFile) {
-    writeFileBytes(path, ini(UTF8_BOM "[s]⏎k=ソ表⏎"));
-    QString value;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
-    EXPECT_EQ(value, u8("ソ表"));
+TEST_F(ProfileBytes, LengthCountsUtf8BytesInUtf8File) {
+    for (const QByteArray& mark : {QByteArray(UTF8_BOM), QByteArray()}) {
+        SCOPED_TRACE(mark.isEmpty() ? "without a mark" : "with the mark");
+        writeFileBytes(path, mark + ini("[s]⏎k=ソ表⏎"));
+        QString value;
+        EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
+        EXPECT_EQ(value, u8("ソ表"));
+        // Five bytes: ソ and the first two of the three bytes of 表, which decode as replacement characters.
+        EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 6, path), 5u);
+        EXPECT_TRUE(value.startsWith(u8("ソ\uFFFD")) && !value.contains(u8("表"))) << value.toStdString();
+    }
 }
 
 TEST_F(ProfileBytes, ValueOpeningWithFeffInBomFileKeepsIt) {
