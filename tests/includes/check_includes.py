@@ -221,7 +221,8 @@ def main():
     if violations:
         print(f"include rules: {len(violations)} include(s) break a rule ({scanned} files checked)")
         return 1
-    print(f"include rules: {scanned} files checked, {len(core)} of them in horaweld_core, every include keeps the rules")
+    print(f"include rules: {scanned} files checked, the {len(core)} sources of horaweld_core followed through their "
+          "includes, every include keeps the rules")
     return 0
 
 
