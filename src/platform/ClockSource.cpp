@@ -1,6 +1,7 @@
 #include "platform/ClockSource.h"
 
 #include <sys/timerfd.h>
+#include <sys/timex.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -92,6 +93,18 @@ LocalDateTime SystemClock::now() const {
     result.exactSeconds = m_lastWhole + static_cast<double>(ts.tv_nsec) / 1e9;
     result.secondsSinceMidnight = static_cast<float>(result.exactSeconds);
     return result;
+}
+
+ClockSync SystemClock::syncState() const {
+    // With no mode bits set the call only reads the kernel's time-keeping state; it needs no privilege.
+    timex state{};
+    state.modes = 0;
+    if (::ntp_adjtime(&state) < 0) return {};
+    ClockSync sync;
+    sync.known = true;
+    sync.synchronised = (state.status & STA_UNSYNC) == 0;
+    sync.maxErrorMicroseconds = state.maxerror;
+    return sync;
 }
 
 FixedClock::FixedClock(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight) {

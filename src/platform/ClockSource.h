@@ -20,6 +20,13 @@ struct LocalDateTime {
     double exactSeconds = 0;     // the same, as exact as the clock gives it, to schedule the next redraw
 };
 
+// What the kernel says of the system clock's agreement with a time server.
+struct ClockSync {
+    bool known = false;                // false where the kernel cannot be asked
+    bool synchronised = false;         // a time service keeps the clock in step
+    int64_t maxErrorMicroseconds = 0;  // the kernel's bound on the clock's error
+};
+
 // Tells its listeners that the clock has been set.
 class ClockSteps : public QObject {
     Q_OBJECT
@@ -34,6 +41,9 @@ class ClockSource {
     // Runs handler on the message loop, while context lives, whenever the clock is set: by hand, by a time
     // service, or on a resume from suspend. Whatever shows the time redraws then instead of at its next moment.
     virtual void onStep(QObject* context, std::function<void()> handler) const;
+    // Whether the clock is kept in step with a time server, as far as the kernel knows. Only reads; unknown by
+    // default.
+    virtual ClockSync syncState() const { return {}; }
 
   protected:
     ClockSteps& steps() const { return m_steps; }
@@ -48,6 +58,7 @@ class SystemClock final : public ClockSource {
     ~SystemClock() override;
     LocalDateTime now() const override;
     void onStep(QObject* context, std::function<void()> handler) const override;
+    ClockSync syncState() const override;
 
   private:
     class StepWatch;
@@ -66,9 +77,13 @@ class FixedClock final : public ClockSource {
     // Sets the clock as a user or a time service would: listeners hear of it.
     void jump(int32_t year, int16_t month, int16_t day, double secondsSinceMidnight);
     LocalDateTime now() const override { return m_now; }
+    // What the clock says of its synchronisation from now on; unknown until set.
+    void setSyncState(ClockSync sync) { m_sync = sync; }
+    ClockSync syncState() const override { return m_sync; }
 
   private:
     LocalDateTime m_now{};
+    ClockSync m_sync{};
 };
 
 }  // namespace platform

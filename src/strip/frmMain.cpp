@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "arbeit/clsArbeit.h"
+#include "calibration/frmCalibrate.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "clock/SyncWarning.h"
 #include "strip/ScreenEdges.h"
 #include "clock/WakeSchedule.h"
 #include "common/Numeric.h"
@@ -37,6 +39,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
                  std::function<bool()> earlierInstanceRunning, const platform::Desktop& desktop)
     : lblRealTime(this),
       lblReal(this),
+      picClockWarning(this),
       lblTessaryTime(this),
       lblTessary(this),
       updAdjust(this),
@@ -60,6 +63,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       mnuPopupSep1(mnuPopup, QStringLiteral("-")),
       mnuPopupWeekdayEffect(mnuPopup, QStringLiteral("曜日効果を見る(&W)")),
       mnuPopupMoongateList(mnuPopup, QStringLiteral("ムーンゲート表を見る(&M)")),
+      mnuPopupCalibrate(mnuPopup, QStringLiteral("ゲーム内時刻に合わせる(&G)...")),
       mnuPopupSep2(mnuPopup, QStringLiteral("-")),
       mnuPopupAlwaysontop(mnuPopup, QStringLiteral("常に手前に表示(&A)"), true),
       mnuPopupHideRealDatetime(mnuPopup, QStringLiteral("リアル日時を表示しない(&N)"), true),
@@ -106,6 +110,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
         design.label.setAutoSize(design.autoSize);
     }
     updAdjust.Move(6360, 90, 240, 240);
+    picClockWarning.Move(2970, 97, 240, 240);  // placed and sized with the row when it shows
     cboMoonGate.Move(9240, 67, 1875, 300);
     // The list only holds the destinations; it is never seen.
     cboMoonGate.hide();
@@ -115,7 +120,11 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
         const double now = m_clock.now().exactSeconds;
         return millisecondsUntil(now, nextStripChange(now, m_adjust));
     });
-    m_clock.onStep(this, [this] { tmrTimer.fireNow(); });
+    // A clock that has been set may have been set by a time service, or away from one.
+    m_clock.onStep(this, [this] {
+        checkClockSync(m_clock.now());
+        tmrTimer.fireNow();
+    });
 
     setLeft(45);
     setTop(330);
@@ -128,6 +137,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connectArbeitCommands();
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
+    mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
     cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
     mnuPopupAlwaysontop.onClick(this, [this] { mnuPopupAlwaysontop_Click(); });
@@ -184,6 +194,7 @@ bool frmMain::Form_Load() {
         if (style.height > 0) style.label.setHeight(style.height);
     }
     ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+    checkClockSync(m_clock.now());
 
     mnuPopupArbeitCheck.setEnabled(false);
     mnuPopupArbeitSetting.setEnabled(false);
@@ -211,6 +222,8 @@ void frmMain::tmrTimer_Timer() {
         m_shownRealSecond = realSecond;
         setIfChanged(lblReal, formatRealDate(now));
     }
+    // The kernel is asked once a real minute, on the tick that shows the minute's first second.
+    if (realSecond / 60 != m_syncCheckedMinute) checkClockSync(now);
 
     const GameClock game = GameClock::at(now.secondsSinceMidnight, m_adjust);
 
@@ -349,11 +362,25 @@ void frmMain::updAdjust_DownClick() {
     tmrTimer.fireNow();
 }
 
+// Shows the warning about the computer's clock, with its tooltip, when the kernel reports the clock out of step,
+// and takes it away when the clock is in step again or can no longer be asked about.
+void frmMain::checkClockSync(const platform::LocalDateTime& now) {
+    m_syncCheckedMinute = secondKey(now) / 60;
+    const QString warning = syncWarningText(m_clock.syncState());
+    if (warning == picClockWarning.Text()) return;
+    const bool appears = picClockWarning.Text().isEmpty();
+    const bool goes = warning.isEmpty();
+    if (appears) m_realTip = lblReal.ToolTipText();
+    lblReal.setToolTipText(goes ? m_realTip : warning);
+    picClockWarning.setText(warning);
+    if (appears || goes) ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+}
+
 double frmMain::nextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_adjust); }
 
-void frmMain::storeAdjust() {
+bool frmMain::storeAdjust() {
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
-    ini.SetString(QStringLiteral("Adjust"), singleToText(m_adjust));
+    return ini.SetString(QStringLiteral("Adjust"), singleToText(m_adjust));
 }
 
 void frmMain::Form_MouseUp(Qt::MouseButton button) {
@@ -364,6 +391,7 @@ void frmMain::mnuPopupQuit_Click() { close(); }
 
 frmWDDescription* frmMain::weekdayPopup() const { return m_weekdayPopup; }
 frmMoongateList* frmMain::moongateList() const { return m_moongateList; }
+frmCalibrate* frmMain::calibrateDialog() const { return m_calibrate; }
 
 void frmMain::mnuPopupWeekdayEffect_Click() {
     // A popup still showing is used again; one that has closed itself is gone and a new one is made.
@@ -390,6 +418,30 @@ void frmMain::mnuPopupMoongateList_Click() {
     list->Form_Load();
     m_moongateList = list;
     list->show();
+}
+
+void frmMain::mnuPopupCalibrate_Click() {
+    // One dialog at a time: an open one comes to the front.
+    if (m_calibrate) {
+        m_calibrate->raise();
+        m_calibrate->activateWindow();
+        return;
+    }
+    // The dialog follows the game clock through the view and only proposes an offset; the strip sets its own and
+    // stores it as the arrows do.
+    const auto apply = [this](float adjust) {
+        m_adjust = adjust;
+        const bool stored = storeAdjust();
+        tmrTimer.fireNow();
+        return stored;
+    };
+    auto* dialog = new frmCalibrate(this, m_clockView, m_clock, apply);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal without a loop of its own: the strip's ticks keep it current.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->Form_Load();
+    m_calibrate = dialog;
+    dialog->show();
 }
 
 void frmMain::mnuPopupVersioninfo_Click() {
@@ -443,6 +495,12 @@ void frmMain::ArrangeLabels(bool hide) {
         lblRealTime.setVisible(true);
         lblReal.setVisible(true);
         lblTessaryTime.setLeft(lblReal.Left() + lblReal.Width() + kGap);
+    }
+    // The warning about the computer's clock, while there is one, stands just before the game time's caption.
+    if (!picClockWarning.Text().isEmpty()) {
+        // A square as high as the real date's field, level with it, whatever the resolution makes of the font.
+        picClockWarning.Move(lblTessaryTime.Left(), lblReal.Top(), lblReal.Height(), lblReal.Height());
+        lblTessaryTime.setLeft(lblTessaryTime.Left() + picClockWarning.Width() + kGap);
     }
     lblTessary.setLeft(lblTessaryTime.Left() + lblTessaryTime.Width() + kGap);
     updAdjust.setLeft(lblTessary.Left() + lblTessary.Width());

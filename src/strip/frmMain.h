@@ -19,7 +19,9 @@
 #include "platform/Form.h"
 #include "platform/Screen.h"
 #include "platform/Timing.h"
+#include "platform/WarningMark.h"
 
+class frmCalibrate;
 class frmMoongateList;
 class frmWDDescription;
 
@@ -48,6 +50,8 @@ class frmMain : public platform::Form {
     // The controls, as the other windows and the tests see them.
     platform::Label lblRealTime;
     platform::Label lblReal;
+    // Beside the real date while the computer's clock is not kept in step with a time server.
+    platform::WarningMark picClockWarning;
     platform::Label lblTessaryTime;
     platform::Label lblTessary;
     platform::UpDown updAdjust;
@@ -65,6 +69,7 @@ class frmMain : public platform::Form {
     platform::MenuItem mnuPopupSep1;
     platform::MenuItem mnuPopupWeekdayEffect;
     platform::MenuItem mnuPopupMoongateList;
+    platform::MenuItem mnuPopupCalibrate;
     platform::MenuItem mnuPopupSep2;
     platform::MenuItem mnuPopupAlwaysontop;
     platform::MenuItem mnuPopupHideRealDatetime;
@@ -95,8 +100,10 @@ class frmMain : public platform::Form {
     void mnuPopupWeekdayEffect_Click();
     void mnuPopupMoongateList_Click();
     void mnuPopupVersioninfo_Click();
+    void mnuPopupCalibrate_Click();
     frmWDDescription* weekdayPopup() const;
     frmMoongateList* moongateList() const;
+    frmCalibrate* calibrateDialog() const;
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -105,7 +112,9 @@ class frmMain : public platform::Form {
 
   private:
     void setTessaryHour(int16_t hour) { m_tessaryHour = hour; }
-    void storeAdjust();
+    // Stores the offset; false when the settings file refused it.
+    bool storeAdjust();
+    void checkClockSync(const platform::LocalDateTime& now);
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
@@ -159,5 +168,10 @@ class frmMain : public platform::Form {
     // The open weekday popup and timetable, if any, and the clock the popup's five seconds are measured on.
     QPointer<frmWDDescription> m_weekdayPopup;
     QPointer<frmMoongateList> m_moongateList;
+    QPointer<frmCalibrate> m_calibrate;
+    // The real minute the kernel was last asked about the clock's synchronisation in, and the real date's own
+    // tooltip while the warning stands in for it.
+    int64_t m_syncCheckedMinute = -1;
+    QString m_realTip;
     platform::SystemMonotonicClock m_elapsedClock;
 };

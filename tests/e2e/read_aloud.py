@@ -1,5 +1,6 @@
 """Reads the clock's windows through the accessibility bus, once, as a screen reader would, and checks that what
-it hears is what the windows show: the strip, the moongate timetable, the weekday popup and the version window.
+it hears is what the windows show: the strip (with its warning of a computer clock out of step exactly when the
+kernel reports one), the moongate timetable, the weekday popup and the version window.
 Then it listens across the next game midnight and checks that the texts that change are announced, and only they.
 
 With --notification it instead waits, for at most the given seconds, for a notification of the program to show
@@ -10,6 +11,7 @@ Usage: read_aloud.py <program pid> <Horaweld.ini of the run>
 Runs on the system's python3 with the Debian bindings (python3-gi, gir1.2-atspi-2.0). Exit status 0 when every
 check passed; each failure is printed on a line of its own."""
 
+import ctypes
 import datetime
 import re
 import sys
@@ -30,6 +32,8 @@ GAME_TIME = re.compile(r"^(.+) (\d\d):(\d\d) TT$")
 OPENING = re.compile(r"^ (\d\d)/(\d\d) (\d\d):(\d\d)$")
 CLOSING = re.compile(r"^(\d\d):(\d\d)$")
 VERSION = re.compile(r"^Horaweld Ver\d+\.\d\d\.\d\d$")
+CLOCK_WARNING = re.compile(r"^システムの時計が時刻サーバーと同期していません（誤差 最大 (\d+) 秒）。"
+                           r"timedatectl set-ntp true で同期できます。$")
 
 failures = []
 
@@ -91,6 +95,26 @@ def read_window(window):
     return heard
 
 
+class Timex(ctypes.Structure):
+    """The head of the kernel's struct timex; the rest is room for the fields the check does not read."""
+    _fields_ = [("modes", ctypes.c_uint), ("offset", ctypes.c_long), ("freq", ctypes.c_long),
+                ("maxerror", ctypes.c_long), ("esterror", ctypes.c_long), ("status", ctypes.c_int),
+                ("rest", ctypes.c_byte * 256)]
+
+
+def kernel_clock_warning():
+    """The error bound in whole seconds (rounded up, at least 1) when the kernel reports the system clock out of
+    step with a time server or its error above a second, as the program asks it (read only: no mode bits); 0 when
+    it is in step; None when the kernel cannot be asked."""
+    state = Timex()
+    if ctypes.CDLL(None, use_errno=True).ntp_adjtime(ctypes.byref(state)) < 0:
+        return None
+    unsynchronised = state.status & 0x40  # STA_UNSYNC
+    if not unsynchronised and state.maxerror <= 1000000:
+        return 0
+    return max(1, -(-max(state.maxerror, 0) // 1000000))
+
+
 def check_strip(window, names):
     title = window.get_name()
     check(window.get_role() == Atspi.Role.FRAME, f"the strip is a {window.get_role_name()}, not a frame")
@@ -98,6 +122,22 @@ def check_strip(window, names):
     heard = read_window(window)
     texts = [name for _, name, _ in heard]
     print("strip:", " | ".join(texts))
+    # The warning that the computer's clock is out of step is read right after the real date, as a notification,
+    # when the kernel reports it so.
+    expected = kernel_clock_warning()
+    warnings = [(i, role, name) for i, (role, name, _) in enumerate(heard) if CLOCK_WARNING.match(name)]
+    if warnings:
+        at, role, name = warnings[0]
+        check(expected, f"the strip warns {name!r} while the kernel reports the clock in step ({expected})")
+        check(at == 2 and role == Atspi.Role.NOTIFICATION,
+              f"the clock warning is read as role {role} at place {at}, not a notification at 2")
+        seconds = int(CLOCK_WARNING.match(name).group(1))
+        check(not expected or abs(seconds - expected) <= 1,
+              f"the clock warning names {seconds} s, the kernel's bound is {expected} s")
+        del heard[at]
+        del texts[at]
+    else:
+        check(not expected, f"the kernel reports the clock out of step by up to {expected} s; the strip does not warn")
     check(all(role == Atspi.Role.LABEL for role, name, _ in heard if name not in ("↑", "↓")),
           "a text of the strip is not read as a label")
     if not check(len(texts) == 10, f"the strip reads {len(texts)} texts, expected 10: {texts}"):

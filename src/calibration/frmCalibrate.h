@@ -1,0 +1,53 @@
+#pragma once
+// The dialog that sets the game clock from the game time the player reads in the game. It shows the strip's game
+// time as it runs, takes a typed hh:mm, and shows what the strip would then show and by how much the offset
+// would change; OK hands the new offset to the strip.
+#include <QString>
+#include <functional>
+
+#include "clock/GameClockView.h"
+#include "platform/ClockSource.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/FormControls.h"
+#include "platform/TextBox.h"
+
+class QKeyEvent;
+
+class frmCalibrate : public platform::Form {
+  public:
+    // owner is the strip, which the dialog stays above; view is the strip's game clock, whose offset the dialog
+    // reads and whose ticks keep it current; clock gives "now"; apply gives the strip a new offset, which the strip
+    // stores as the arrows do, and answers whether the settings file took it.
+    frmCalibrate(QWidget* owner, const GameClockView& view, const platform::ClockSource& clock,
+                 std::function<bool(float)> apply);
+
+    void Form_Load();
+    // Brings the shown game time, the preview and the change up to the present moment; it runs on each of the
+    // strip's ticks, so the dialog wakes no more often than the strip does.
+    void Refresh();
+    void txtGameTime_Change();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    platform::Label lblNowCaption;
+    platform::Label lblNow;
+    platform::Label lblGameTimeCaption;
+    platform::TextBox txtGameTime;
+    platform::Label lblFormat;
+    platform::Label lblPreviewCaption;
+    platform::Label lblPreview;
+    platform::Label lblChangeCaption;
+    platform::Label lblChange;
+    platform::TextBlock lblMessage;
+    platform::CommandButton cmdOK;
+    platform::CommandButton cmdCancel;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    const GameClockView& m_view;
+    const platform::ClockSource& m_clock;
+    std::function<bool(float)> m_apply;
+};
