@@ -1,5 +1,5 @@
 // Run on screen layouts of Qt's offscreen platform (tests/ui/screens/*.json, chosen by the test command):
-// snapping on two monitors, and the strip's text at 96 and 192 dpi.
+// snapping on two monitors, and the strip's text and its clock warning at 96 and 192 dpi.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "strip/frmMain.h"
@@ -145,6 +146,69 @@ TEST_F(StripText, ValueTextsFitTheirBordersAndSitInTheMiddle) {
         std::printf("%g dpi %-26s label %dx%d, text %dx%d, ink gaps top %d bottom %d left %d right %d\n", dpi, c.text,
                     c.label.width(), c.label.height(), needed.width(), needed.height(), ink.top, ink.bottom, ink.left,
                     ink.right);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio of two colours.
+double luminance(QRgb colour) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(StripText, TheClockWarningGrowsWithTheResolutionAndStandsOutOnLightAndDark) {
+    clock.setSyncState({true, false, 16000000});
+    frmMain& w = start("");
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    platform::WarningMark& mark = w.picClockWarning;
+    ASSERT_TRUE(mark.isVisible());
+    // A square as high as the real date's field beside it, which grows with the resolution.
+    EXPECT_EQ(mark.height(), w.lblReal.height());
+    EXPECT_EQ(mark.width(), mark.height());
+    EXPECT_GE(mark.height(), static_cast<int>(15 * dpi / 96)) << "at " << dpi << " dpi";
+
+    struct Scheme {
+        const char* what;
+        QRgb window;
+    };
+    const Scheme schemes[] = {{"light", qRgb(0xEF, 0xEF, 0xEF)}, {"dark", qRgb(0x2D, 0x2D, 0x2D)}};
+    for (const Scheme& scheme : schemes) {
+        SCOPED_TRACE(scheme.what);
+        QPalette palette = w.palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(scheme.window));
+        w.setPalette(palette);
+        const QImage image = mark.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // A good part of the sign stands out from the window at 3:1 or more (outline, disc or mark, whichever
+        // the scheme makes the strong one).
+        int standing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) standing += contrast(image.pixel(x, y), scheme.window) >= 3.0;
+        }
+        EXPECT_GE(standing, image.width() * image.height() / 5) << "at " << dpi << " dpi";
+        // Down the middle: the disc, and the exclamation mark on it at 4.5:1 or more, twice (bar and dot).
+        const int middle = image.width() / 2;
+        const QRgb disc = image.pixel(image.width() / 4, image.height() / 2);
+        EXPECT_GE(contrast(disc, scheme.window), 1.5);
+        int strokes = 0;
+        bool inStroke = false;
+        for (int y = image.height() / 8; y < image.height() * 7 / 8; ++y) {
+            const bool ink = contrast(image.pixel(middle, y), disc) >= 4.5;
+            if (ink && !inStroke) ++strokes;
+            inStroke = ink;
+        }
+        EXPECT_EQ(strokes, 2) << "at " << dpi << " dpi";
     }
 }
 
