@@ -16,8 +16,11 @@ build:
 run: build
 	@scripts/run.sh $(RELEASE_DIR)/horaweld
 
+# The pictures in docs/ come from the program built with a clock that reports itself synchronised, then not.
 screenshot: build
-	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld docs/strip.png docs/timetable.png
+	@cmake --build $(RELEASE_DIR) --target horaweld_shot -j $(JOBS)
+	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld_shot docs/strip.png docs/timetable.png docs/strip-unsynced.png \
+	  docs/calibrate.png
 
 build-test:
 	@scripts/setup-debian.sh test

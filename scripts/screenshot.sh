@@ -3,12 +3,18 @@
 # after the first tick and, when a second file is named, opens the moongate timetable through the popup menu and
 # saves a PNG of that window too; then stops everything again. The settings come from resources/, not from beside
 # the binary (where they are the user's own), so the pictures show the same layout every time.
-# Usage: scripts/screenshot.sh <horaweld binary> <strip png> [<timetable png>]
+# With a third and a fourth file, the clock is started again with a clock that reports itself out of step with
+# its time server: the third picture is the strip with its warning sign and the sign's tooltip, the fourth the
+# dialog that sets the game clock from a typed game time. The clock's state is set through HORAWELD_SHOT_SYNC,
+# which only the screenshot build of the program (horaweld_shot) reads.
+# Usage: scripts/screenshot.sh <horaweld binary> <strip png> [<timetable png> [<unsynced strip png> <dialog png>]]
 set -uo pipefail
 
 binary=${1:?usage: $0 <horaweld binary> <strip png> [<timetable png>]}
 png=${2:?usage: $0 <horaweld binary> <strip png> [<timetable png>]}
 timetable_png=${3:-}
+unsynced_png=${4:-}
+dialog_png=${5:-}
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=xvfb-lib.sh
 source "$here/xvfb-lib.sh"
@@ -20,27 +26,35 @@ fixture=$(dirname -- "$here")/resources/Horaweld.ini
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 png=$(absolute "$png")
 [ -z "$timetable_png" ] || timetable_png=$(absolute "$timetable_png")
+[ -z "$unsynced_png" ] || unsynced_png=$(absolute "$unsynced_png")
+[ -z "$dialog_png" ] || dialog_png=$(absolute "$dialog_png")
 
 xv_init
 xv_start_server
 # With a window manager, so the strip's picture shows its frame and the title with the game day.
 xv_start_wm
 
+export HORAWELD_SHOT_SYNC=synced
 xv_screenshot "$binary" "$png" "$fixture" -frame
 pid=$XV_SHOT_PID
 wid=$XV_SHOT_WID
 [ -n "$timetable_png" ] || exit 0
 
-# The timetable as a user opens it: a right click on the strip, then the menu's access key.
+# menu_command KEY: a right click on the strip, as a user opens the popup menu, then the item's access key.
 windows() { xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-before=$(windows)
-xdotool mousemove --window "$wid" 2 2 click 3 || xv_die "xdotool could not click the clock"
-for ((i = 0; i < 250; i++)); do
-  [ "$(windows)" -gt "$before" ] && break
-  sleep 0.02
-done
-[ "$i" -lt 250 ] || xv_die "a right click opened no popup menu within 5 s"
-xdotool key m || xv_die "xdotool could not press m"
+menu_command() {
+  local before i
+  before=$(windows)
+  xdotool mousemove --window "$wid" 2 2 click 3 || xv_die "xdotool could not click the clock"
+  for ((i = 0; i < 250; i++)); do
+    [ "$(windows)" -gt "$before" ] && break
+    sleep 0.02
+  done
+  [ "$i" -lt 250 ] || xv_die "a right click opened no popup menu within 5 s"
+  xdotool key "$1" || xv_die "xdotool could not press $1"
+}
+
+menu_command m
 # The title shows the time once the first pass has filled the rows.
 list=$(xv_find_window "$pid" ' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' 10000) ||
   xv_die "the timetable did not open within 10 s"
@@ -51,3 +65,47 @@ sleep 0.3
 mkdir -p "$(dirname -- "$timetable_png")"
 import -window "$list" "$timetable_png" || xv_die "screenshot of the timetable failed"
 echo "Screenshot of the timetable: $timetable_png"
+[ -n "$unsynced_png" ] && [ -n "$dialog_png" ] || exit 0
+
+# Quit, and start again with a clock that reports itself out of step by up to 16 s (the kernel's largest bound).
+menu_command q
+xv_wait_exit "$pid" 15000 || xv_die "the clock did not quit within 15 s"
+export HORAWELD_SHOT_SYNC=unsynced:16000000
+xv_screenshot "$binary" "$XV_SCRATCH/unsynced-strip.png" "$fixture"
+pid=$XV_SHOT_PID
+wid=$XV_SHOT_WID
+# The pointer on the warning sign (the first pixel of its amber), so its tooltip shows; the picture holds the
+# framed strip and the tooltip below it.
+convert "$XV_SCRATCH/unsynced-strip.png" -depth 8 "$XV_SCRATCH/unsynced-strip.txt" || xv_die "cannot read the picture"
+sign=$(grep -im1 '#F5A623' "$XV_SCRATCH/unsynced-strip.txt" | cut -d: -f1)
+[ -n "$sign" ] || xv_die "the strip shows no warning sign"
+IFS=, read -r sign_x sign_y <<<"$sign"
+xdotool mousemove --window "$wid" "$((sign_x + 2))" "$((sign_y + 4))" || xv_die "xdotool could not move the pointer"
+sleep 1.5
+read -r left top < <(xv_frame_origin "$wid") || xv_die "cannot read where the strip is"
+tip=$(xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | while read -r w; do
+  [ "$w" != "$wid" ] && echo "$w"; done | head -n 1)
+[ -n "$tip" ] || xv_die "no tooltip showed on the warning sign"
+eval "$(xdotool getwindowgeometry --shell "$tip")"
+tip_right=$((X + WIDTH))
+tip_bottom=$((Y + HEIGHT))
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+frame_right=$((X + WIDTH + 1))
+right=$((tip_right > frame_right ? tip_right : frame_right))
+mkdir -p "$(dirname -- "$unsynced_png")"
+import -window root -crop "$((right - left + 8))x$((tip_bottom - top + 8))+${left}+${top}" +repage "$unsynced_png" ||
+  xv_die "screenshot of the strip with its warning failed"
+echo "Screenshot of the strip with its clock warning: $unsynced_png"
+
+# The dialog as a user opens it, with a game time typed.
+xdotool mousemove 0 1023
+sleep 0.5
+menu_command g
+dialog=$(xv_find_window "$pid" '^ゲーム内時刻に合わせる$' 10000) || xv_die "the dialog did not open within 10 s"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool type --delay 100 '07:05' || xv_die "xdotool could not type into the dialog"
+xdotool mousemove 0 1023
+sleep 0.5
+mkdir -p "$(dirname -- "$dialog_png")"
+import -frame -window "$dialog" "$dialog_png" || xv_die "screenshot of the dialog failed"
+echo "Screenshot of the dialog: $dialog_png"
