@@ -13,7 +13,8 @@ namespace {
 // The strip's game time with the day number its title carries: "Lughnasadh 04:18 TT  (25/40)".
 QString stripText(const platform::LocalDateTime& now, float adjust) {
     const GameClock game = GameClock::at(now.secondsSinceMidnight, adjust);
-    return gameTimeText(GetWeekdayName(now.dayOfWeek), game.hour, game.minute) + QStringLiteral("  (%1/40)").arg(game.day);
+    return gameTimeText(GetWeekdayName(now.dayOfWeek), game.hour, game.minute) +
+           QStringLiteral("  (%1/40)").arg(game.day);
 }
 
 }  // namespace
@@ -126,7 +127,8 @@ void frmCalibrate::cmdOK_Click() {
     const TypedTime typed = parseGameTime(txtGameTime.Text());
     if (typed.error != TypedTimeError::None) return;
     // Worked out at the moment of the click, from the offset the strip holds then.
-    const float calibrated = calibratedAdjust(m_clock.now().secondsSinceMidnight, m_view.Adjust(), typed.hour, typed.minute);
+    const float calibrated =
+        calibratedAdjust(m_clock.now().secondsSinceMidnight, m_view.Adjust(), typed.hour, typed.minute);
     if (m_apply(calibrated)) {
         close();
         return;
