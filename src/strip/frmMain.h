@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "alerts/clsAlerts.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClockView.h"
 #include "platform/ClockSource.h"
@@ -20,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/Timing.h"
 
+class frmAlertSetting;
 class frmMoongateList;
 class frmWDDescription;
 
@@ -42,7 +44,8 @@ class frmMain : public platform::Form {
 
     // One tick of the clock.
     void tmrTimer_Timer();
-    // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change.
+    // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change or
+    // an alert falls due.
     double nextTickMoment() const;
 
     // The controls, as the other windows and the tests see them.
@@ -65,6 +68,7 @@ class frmMain : public platform::Form {
     platform::MenuItem mnuPopupSep1;
     platform::MenuItem mnuPopupWeekdayEffect;
     platform::MenuItem mnuPopupMoongateList;
+    platform::MenuItem mnuPopupAlert;
     platform::MenuItem mnuPopupSep2;
     platform::MenuItem mnuPopupAlwaysontop;
     platform::MenuItem mnuPopupHideRealDatetime;
@@ -97,6 +101,10 @@ class frmMain : public platform::Form {
     void mnuPopupVersioninfo_Click();
     frmWDDescription* weekdayPopup() const;
     frmMoongateList* moongateList() const;
+    // The moongate alerts, and their settings window while it is open.
+    void mnuPopupAlert_Click();
+    clsAlerts& alerts() const { return *m_alerts; }
+    frmAlertSetting* alertSetting() const;
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -159,5 +167,7 @@ class frmMain : public platform::Form {
     // The open weekday popup and timetable, if any, and the clock the popup's five seconds are measured on.
     QPointer<frmWDDescription> m_weekdayPopup;
     QPointer<frmMoongateList> m_moongateList;
+    std::unique_ptr<clsAlerts> m_alerts;
+    QPointer<frmAlertSetting> m_alertSetting;
     platform::SystemMonotonicClock m_elapsedClock;
 };
