@@ -106,11 +106,22 @@ fresh_program
 printf '[Setting]\r\nTop=6000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
 mkdir -m 700 "$XV_SCRATCH/runtime2"
 xv_spawn list_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime2" "$FRESH"
+# A third clock watching three destinations, beside the first, which watches none.
+fresh_program
+# The 1st, 8th and 15th names of the delivered list, bytes as they stand (code page 932).
+gate_name() { tr -d '\r' <"$delivered" | awk -v n="$1" '/^\[/ { in_gates = (tolower($0) == "[moongate]"); next }
+  in_gates && index($0, "=") { if (++seen == n) { sub(/^[^=]*=/, ""); print; exit } }'; }
+# Placed lower still, so that the first clock's background stays free to click.
+printf '[Setting]\r\nTop=9000\r\nLeft=0\r\n[Alert]\r\nLead=3\r\nWatch1="%s"\r\nWatch2="%s"\r\nWatch3="%s"\r\n' \
+  "$(gate_name 1)" "$(gate_name 8)" "$(gate_name 15)" >>"$(dirname -- "$FRESH")/Horaweld.ini"
+mkdir -m 700 "$XV_SCRATCH/runtime3"
+xv_spawn watch_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime3" "$FRESH"
 xv_spawn bare_pid "$bare"
 xv_spawn xclock_pid xclock -digital -update 1
 xv_find_window "$clock_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the program showed no Horaweld(n/40) title within 10 s"
 list_main=$(xv_find_window "$list_pid" "$XV_TICK_TITLE" 10000) || xv_die "the second program showed no Horaweld(n/40) title within 10 s"
 xv_find_window "$bare_pid" '^bare_timer$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
+xv_find_window "$watch_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the watching program showed no Horaweld(n/40) title within 10 s"
 for ((i = 0; i < 200; i++)); do
   xdotool search --onlyvisible --name '^xclock$' >/dev/null 2>&1 && break
   kill -0 "$xclock_pid" 2>/dev/null || xv_die "xclock ended at start-up"
@@ -164,13 +175,14 @@ switches() { context_switches "$1" '^(voluntary|nonvoluntary)_ctxt_switches:'; }
 # Of those, the ones where another program (usually the X server, woken by our drawing) took the processor.
 preemptions() { context_switches "$1" '^nonvoluntary_ctxt_switches:'; }
 
-names=(horaweld "+ timetable" "bare timer" xclock)
-pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid")
-echo "CPU: settling ${settle_s} s, then sampling all four over the same ${window_s} s window"
-echo "  (horaweld: the strip alone; + timetable: a second strip with its timetable open)"
+names=(horaweld "+ timetable" "bare timer" xclock "3 watched")
+pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid" "$watch_pid")
+echo "CPU: settling ${settle_s} s, then sampling all five over the same ${window_s} s window"
+echo "  (horaweld: the strip alone; + timetable: a second strip with its timetable open; 3 watched: a third strip"
+echo "  with moongate alerts for three destinations)"
 xv_sleep "$settle_s"
 declare -a t_start n_start c_start p_start t_end n_end c_end p_end
-for i in 0 1 2 3; do
+for i in 0 1 2 3 4; do
   t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
   n_start[i]=$(schedstat_ns "${pids[i]}")
   c_start[i]=$(switches "${pids[i]}")
@@ -178,7 +190,7 @@ for i in 0 1 2 3; do
 done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
-for i in 0 1 2 3; do
+for i in 0 1 2 3 4; do
   t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
   n_end[i]=$(schedstat_ns "${pids[i]}")
   c_end[i]=$(switches "${pids[i]}")
@@ -191,7 +203,7 @@ list_rss=$(rss_kib "$list_pid")
 hz=$(getconf CLK_TCK)
 
 declare -a pct pct_ticks
-for i in 0 1 2 3; do
+for i in 0 1 2 3 4; do
   pct[i]=$(awk -v d=$((n_end[i] - n_start[i])) -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }')
   pct_ticks[i]=$(awk -v d=$((t_end[i] - t_start[i])) -v hz="$hz" -v w="$w_ms" 'BEGIN { printf "%.4f", d / hz * 1000 / w * 100 }')
   printf '  %-11s %8s %% of a core  (%s ms run time; utime+stime %d ticks of 1/%s s = %s %%)\n' \
@@ -225,6 +237,15 @@ wake_verdict=$(goal -v w="$strip_wakes" -v a="${pct[0]}" -v x="${pct[3]}" 'BEGIN
 echo "  goal: horaweld at most 2 wake-ups a second and 2 x xclock's CPU: $wake_verdict ($strip_wakes a second, ${r_xclock} x)"
 list_wake_verdict=$(goal -v w="$list_wakes" 'BEGIN { exit !(w <= 3) }')
 echo "  goal: + timetable at most 3 wake-ups a second: $list_wake_verdict ($list_wakes a second)"
+echo
+
+# Alerts for three destinations beside none: the same wake-ups and CPU, within noise (a watched opening adds at
+# most two wake-ups, once in half an hour or more; the window rarely holds one).
+watch_wakes=$(wakes 4)
+echo "  alerts: strip watching three destinations ${pct[4]} % of a core, $watch_wakes wake-ups a second; watching none ${pct[0]} %, $strip_wakes a second"
+watch_verdict=$(goal -v w="$watch_wakes" -v s="$strip_wakes" -v a="${pct[4]}" -v b="${pct[0]}" -v n="${pct[2]}" \
+  'BEGIN { exit !(w <= s + 0.1 && a <= 1.25 * b + n / 4) }')
+echo "  goal: three watched destinations wake and cost as the strip watching none, within noise: $watch_verdict"
 echo
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }'; }
@@ -276,4 +297,4 @@ popup_verdict=$(goal -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }')
 echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
 echo
 
-echo "Summary: CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"
+echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"

@@ -19,12 +19,14 @@ runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core f
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 # A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.
 screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
+# A desktop notification server for the moongate alerts' end-to-end test (dbus-monitor, in dbus-bin, listens).
+notices=(dunst)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
-  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${fuzzing[@]}") ;;
+  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;

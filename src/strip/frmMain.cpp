@@ -1,10 +1,13 @@
 #include "strip/frmMain.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "alerts/clsAlerts.h"
+#include "alerts/frmAlertSetting.h"
 #include "arbeit/clsArbeit.h"
 #include "calibration/frmCalibrate.h"
 #include "clock/GameClock.h"
@@ -63,6 +66,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       mnuPopupSep1(mnuPopup, QStringLiteral("-")),
       mnuPopupWeekdayEffect(mnuPopup, QStringLiteral("曜日効果を見る(&W)")),
       mnuPopupMoongateList(mnuPopup, QStringLiteral("ムーンゲート表を見る(&M)")),
+      mnuPopupAlert(mnuPopup, QStringLiteral("開門の通知(&T)...")),
       mnuPopupCalibrate(mnuPopup, QStringLiteral("ゲーム内時刻に合わせる(&G)...")),
       mnuPopupSep2(mnuPopup, QStringLiteral("-")),
       mnuPopupAlwaysontop(mnuPopup, QStringLiteral("常に手前に表示(&A)"), true),
@@ -77,7 +81,8 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       m_clock(clock),
       m_settingsFolder(std::move(settingsFolder)),
       m_earlierInstanceRunning(std::move(earlierInstanceRunning)),
-      m_desktop(desktop) {
+      m_desktop(desktop),
+      m_alerts(std::make_unique<clsAlerts>(*this, clock, m_settingsFolder, desktop)) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmMain"));
 
@@ -115,11 +120,9 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     // The list only holds the destinations; it is never seen.
     cboMoonGate.hide();
     tmrTimer.setInterval(100);
-    // The strip wakes only when something it shows can change, and at once when the wall clock is set.
-    tmrTimer.followMoments([this] {
-        const double now = m_clock.now().exactSeconds;
-        return millisecondsUntil(now, nextStripChange(now, m_adjust));
-    });
+    // The strip wakes only when something it shows can change or an alert is due, and at once when the wall clock
+    // is set.
+    tmrTimer.followMoments([this] { return millisecondsUntil(m_clock.now().exactSeconds, nextTickMoment()); });
     // A clock that has been set may have been set by a time service, or away from one.
     m_clock.onStep(this, [this] {
         checkClockSync(m_clock.now());
@@ -137,6 +140,10 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connectArbeitCommands();
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
+    mnuPopupAlert.onClick(this, [this] { mnuPopupAlert_Click(); });
+    // The alerts due are given on each tick, and a new choice of them is scheduled at once.
+    connect(&m_clockView, &GameClockView::movedOn, this, [this] { m_alerts->Check(m_adjust); });
+    m_alerts->onChange([this] { tmrTimer.fireNow(); });
     mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
     cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
@@ -166,6 +173,7 @@ bool frmMain::Form_Load() {
                                                                     : platform::InsertAfter::HWND_NOTOPMOST);
         mnuPopupHideRealDatetime.setChecked(ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) == 1);
     }
+    m_alerts->Load(m_adjust);
 
     const platform::RECT workArea = GetWorkArea(m_desktop);
     sngWorkAreaHeight = platform::PixelsToTwipsY(workArea.bottom - workArea.top);
@@ -376,7 +384,10 @@ void frmMain::checkClockSync(const platform::LocalDateTime& now) {
     if (appears || goes) ArrangeLabels(mnuPopupHideRealDatetime.Checked());
 }
 
-double frmMain::nextTickMoment() const { return nextStripChange(m_clock.now().exactSeconds, m_adjust); }
+double frmMain::nextTickMoment() const {
+    const platform::LocalDateTime now = m_clock.now();
+    return std::min(nextStripChange(now.exactSeconds, m_adjust), m_alerts->NextMoment(now, m_adjust));
+}
 
 bool frmMain::storeAdjust() {
     clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("Setting"));
@@ -418,6 +429,21 @@ void frmMain::mnuPopupMoongateList_Click() {
     list->Form_Load();
     m_moongateList = list;
     list->show();
+}
+
+frmAlertSetting* frmMain::alertSetting() const { return m_alertSetting; }
+
+void frmMain::mnuPopupAlert_Click() {
+    // One settings window: an open one is brought forward.
+    if (!m_alertSetting) {
+        auto* setting = new frmAlertSetting(*this, *m_alerts);
+        setting->setAttribute(Qt::WA_DeleteOnClose);
+        setting->Form_Load();
+        m_alertSetting = setting;
+    }
+    m_alertSetting->show();
+    m_alertSetting->raise();
+    m_alertSetting->activateWindow();
 }
 
 void frmMain::mnuPopupCalibrate_Click() {

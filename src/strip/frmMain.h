@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "alerts/clsAlerts.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClockView.h"
 #include "platform/ClockSource.h"
@@ -21,6 +22,7 @@
 #include "platform/Timing.h"
 #include "platform/WarningMark.h"
 
+class frmAlertSetting;
 class frmCalibrate;
 class frmMoongateList;
 class frmWDDescription;
@@ -44,7 +46,8 @@ class frmMain : public platform::Form {
 
     // One tick of the clock.
     void tmrTimer_Timer();
-    // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change.
+    // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change or
+    // an alert falls due.
     double nextTickMoment() const;
 
     // The controls, as the other windows and the tests see them.
@@ -69,6 +72,7 @@ class frmMain : public platform::Form {
     platform::MenuItem mnuPopupSep1;
     platform::MenuItem mnuPopupWeekdayEffect;
     platform::MenuItem mnuPopupMoongateList;
+    platform::MenuItem mnuPopupAlert;
     platform::MenuItem mnuPopupCalibrate;
     platform::MenuItem mnuPopupSep2;
     platform::MenuItem mnuPopupAlwaysontop;
@@ -103,6 +107,10 @@ class frmMain : public platform::Form {
     void mnuPopupCalibrate_Click();
     frmWDDescription* weekdayPopup() const;
     frmMoongateList* moongateList() const;
+    // The moongate alerts, and their settings window while it is open.
+    void mnuPopupAlert_Click();
+    clsAlerts& alerts() const { return *m_alerts; }
+    frmAlertSetting* alertSetting() const;
     frmCalibrate* calibrateDialog() const;
 
   protected:
@@ -173,5 +181,7 @@ class frmMain : public platform::Form {
     // tooltip while the warning stands in for it.
     int64_t m_syncCheckedMinute = -1;
     QString m_realTip;
+    std::unique_ptr<clsAlerts> m_alerts;
+    QPointer<frmAlertSetting> m_alertSetting;
     platform::SystemMonotonicClock m_elapsedClock;
 };

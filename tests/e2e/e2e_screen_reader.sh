@@ -144,6 +144,26 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 [ "$i" -lt 100 ] || fail "the version window was still open 5 s after Esc"
+
+# --- the program's own notice of a moongate opening ------------------------------------------------------
+# No notification server runs on this bus, so the alerts' test notice comes in the program's own window, which a
+# screen reader reads out as it appears.
+: >"$ready"
+"$python" "$e2e_dir/read_aloud.py" --notification "$clock_pid" "$ready" 10 alert &
+listener_pid=$!
+XV_PIDS+=("$listener_pid")
+for ((i = 0; i < 200; i++)); do
+  [ -s "$ready" ] && break
+  kill -0 "$listener_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$ready" ] || fail "the notification listener did not start within 10 s"
+menu_command t
+setting_wid=$(xv_find_window "$clock_pid" '^開門の通知$' 5000) || fail "no alert settings window within 5 s of the access key t"
+xdotool key --window "$setting_wid" alt+e || fail "xdotool could not press Alt+E"
+wait "$listener_pid" || fail "the screen reader was not told of the alert notice as it appeared"
+pass "the alert notice showed itself as a notification and read its title and times"
+xdotool windowclose "$setting_wid" 2>/dev/null || xdotool key --window "$setting_wid" Escape
 menu_command q
 xv_wait_exit "$clock_pid" 15000 || fail "the program was still running 15 s after q in the popup menu"
 [ "$XV_EXIT_STATUS" -eq 0 ] || fail "the program exited with status $XV_EXIT_STATUS, expected 0"

@@ -4,10 +4,11 @@ kernel reports one), the moongate timetable, the weekday popup and the version w
 Then it listens across the next game midnight and checks that the texts that change are announced, and only they.
 
 With --notification it instead waits, for at most the given seconds, for a notification of the program to show
-itself, as a screen reader waits to read one out; it writes the ready file once it listens.
+itself, as a screen reader waits to read one out; it writes the ready file once it listens. The notification is
+the weekday popup, or with "alert" last the program's own notice of a moongate opening.
 
 Usage: read_aloud.py <program pid> <Horaweld.ini of the run>
-       read_aloud.py --notification <program pid> <ready file> <seconds>
+       read_aloud.py --notification <program pid> <ready file> <seconds> [alert]
 Runs on the system's python3 with the Debian bindings (python3-gi, gir1.2-atspi-2.0). Exit status 0 when every
 check passed; each failure is printed on a line of its own."""
 
@@ -294,7 +295,11 @@ def listen_for_renames(app, longest):
         check(clock_text or name in DIRECTIONS, f"{name!r} was announced across game midnight")
 
 
-def await_notification(pid, ready_file, seconds):
+ALERT_TITLE = re.compile(r"^ムーンゲート: (.+)$")
+ALERT_BODY = re.compile(r"^(\d\d:\d\d に開門（あと \d+ 分）、\d\d:\d\d に閉門|開門中、\d\d:\d\d に閉門（あと \d+ 分）)$")
+
+
+def await_notification(pid, ready_file, seconds, alert=False):
     """Listens as a screen reader does for windows and controls that show themselves, and reports the first
     notification of the program that does, with what it reads of it."""
     heard = []
@@ -324,6 +329,13 @@ def await_notification(pid, ready_file, seconds):
         return 1
     title, texts = heard[0]
     print(f"notification {title!r} showed itself:", " | ".join(t.replace("\n", " / ") for t in texts))
+    if alert:
+        check(ALERT_TITLE.match(title), f"the notice is titled {title!r}")
+        check(len(texts) == 2 and texts[0] == title and ALERT_BODY.match(texts[1]),
+              f"the notice reads {texts}, expected its title and the times of the opening")
+        for failure in failures:
+            print("FAIL:", failure)
+        return 1 if failures else 0
     check(title == "曜日効果", f"the notification is titled {title!r}")
     check(len(texts) == 2 and texts[0] in WEEKDAYS and texts[1].startswith("・"),
           f"the notification reads {texts}, expected a weekday and its effects")
@@ -334,7 +346,8 @@ def await_notification(pid, ready_file, seconds):
 
 def main():
     if sys.argv[1] == "--notification":
-        return await_notification(int(sys.argv[2]), sys.argv[3], float(sys.argv[4]))
+        alert = len(sys.argv) > 5 and sys.argv[5] == "alert"
+        return await_notification(int(sys.argv[2]), sys.argv[3], float(sys.argv[4]), alert)
     pid, ini = int(sys.argv[1]), sys.argv[2]
     names = destinations(ini)
     check(len(names) == 21, f"the settings file holds {len(names)} destinations, expected 21")

@@ -1,0 +1,104 @@
+#include "alerts/AlertPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "moongate/Schedule.h"
+
+namespace alerts {
+
+namespace {
+
+// Whole minutes from now until a moment, rounded up; at least 1 while the moment is ahead.
+int32_t minutesLeft(double now, double moment) {
+    const double minutes = std::ceil((moment - now) / 60.0);
+    return minutes < 1.0 ? 1 : static_cast<int32_t>(minutes);
+}
+
+// What is kept of openings long closed: a clock set back further than this may announce them again.
+constexpr double kRemembered = 2.0 * 86400.0;
+
+}  // namespace
+
+QString NoticeSummary(const QString& name) { return QStringLiteral("ムーンゲート: ") + name; }
+
+QString BeforeOpeningBody(const Opening& opening, double now) {
+    return moongate::closingText(opening.openingShown) + QStringLiteral(" に開門（あと ") +
+           QString::number(minutesLeft(now, opening.opens)) + QStringLiteral(" 分）、") +
+           moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門");
+}
+
+QString OpenBody(const Opening& opening, double now) {
+    return QStringLiteral("開門中、") + moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門（あと ") +
+           QString::number(minutesLeft(now, opening.closes)) + QStringLiteral(" 分）");
+}
+
+Notice NoticeFor(const Opening& opening, const QString& name, double now) {
+    if (now < opening.opens) {
+        return {opening, NoticeKind::BeforeOpening, NoticeSummary(name), BeforeOpeningBody(opening, now)};
+    }
+    return {opening, NoticeKind::Open, NoticeSummary(name), OpenBody(opening, now)};
+}
+
+bool IsWatched(const QStringList& names, int16_t position, const AlertChoice& choice) {
+    if (position < 0 || position >= names.size()) return false;
+    return choice.watched.contains(names.at(position));
+}
+
+void AlertPlan::Begin(double now, const std::vector<Opening>& openings, const QStringList& names,
+                      const AlertChoice& choice) {
+    for (const Opening& opening : openings) {
+        if (opening.opens > now || now >= opening.closes) continue;
+        if (!IsWatched(names, opening.destination, choice)) continue;
+        Given& given = m_given[opening.gate];
+        given.beforeOpening = given.open = true;
+        given.closes = opening.closes;
+    }
+}
+
+std::vector<Notice> AlertPlan::Due(double now, const std::vector<Opening>& openings, const QStringList& names,
+                                   const AlertChoice& choice) {
+    forget(now);
+    std::vector<Notice> due;
+    const double lead = choice.lead * 60.0;
+    for (const Opening& opening : openings) {
+        if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
+        Given& given = m_given[opening.gate];
+        given.closes = opening.closes;
+        if (now < opening.opens) {
+            if (lead > 0 && now >= opening.opens - lead && !given.beforeOpening) {
+                given.beforeOpening = true;
+                due.push_back(NoticeFor(opening, names.at(opening.destination), now));
+            }
+        } else if (!given.open && (!given.beforeOpening || choice.atOpening)) {
+            given.beforeOpening = given.open = true;
+            due.push_back(NoticeFor(opening, names.at(opening.destination), now));
+        }
+    }
+    return due;
+}
+
+double AlertPlan::NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+                             const AlertChoice& choice) const {
+    double next = std::numeric_limits<double>::infinity();
+    const double lead = choice.lead * 60.0;
+    for (const Opening& opening : openings) {
+        if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
+        const auto found = m_given.find(opening.gate);
+        const Given given = found == m_given.end() ? Given{} : found->second;
+        if (lead > 0 && !given.beforeOpening && opening.opens - lead > now) next = std::min(next, opening.opens - lead);
+        // With a lead the open notice comes only when chosen; without one it is the only notice.
+        if (!given.open && (choice.atOpening || lead == 0) && opening.opens > now) next = std::min(next, opening.opens);
+    }
+    return next;
+}
+
+void AlertPlan::forget(double now) {
+    for (auto it = m_given.begin(); it != m_given.end();) {
+        it = it->second.closes < now - kRemembered ? m_given.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace alerts

@@ -1,0 +1,76 @@
+#pragma once
+// When the moongate alerts are due, and what they say. A watched destination is announced `lead` minutes before
+// its gate opens and, if chosen, again at the opening; the second notice replaces the first. The plan remembers
+// what it has announced, so an opening is announced at most once of each kind in a run, whatever the clock does.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "alerts/Openings.h"
+
+namespace alerts {
+
+constexpr int16_t kLeadDefault = 3;
+constexpr int16_t kLeadMin = 0;
+constexpr int16_t kLeadMax = 60;
+
+struct AlertChoice {
+    QStringList watched;      // names as stored; names no longer in the list are kept and match nothing
+    int16_t lead = kLeadDefault;  // real minutes before the opening
+    bool atOpening = true;    // a second notice when the gate opens
+    bool sound = false;
+};
+
+enum class NoticeKind { BeforeOpening, Open };
+
+struct Notice {
+    Opening opening;
+    NoticeKind kind;
+    QString summary;
+    QString body;
+};
+
+// "ムーンゲート: <name>"
+QString NoticeSummary(const QString& name);
+// "21:27 に開門（あと 3 分）、21:45 に閉門": the minutes left are rounded up, so the notice never says less time
+// than there is.
+QString BeforeOpeningBody(const Opening& opening, double now);
+// "開門中、21:45 に閉門（あと 18 分）"
+QString OpenBody(const Opening& opening, double now);
+// The notice an opening gets at `now`: before its gate opens the first kind, after it the second.
+Notice NoticeFor(const Opening& opening, const QString& name, double now);
+
+class AlertPlan {
+  public:
+    // Gates of watched destinations that are already open are not announced: the watch starts with the next
+    // opening. Called when the program starts and whenever the choice changes.
+    void Begin(double now, const std::vector<Opening>& openings, const QStringList& names, const AlertChoice& choice);
+
+    // The notices due at `now`, each marked as given. A notice whose moment has passed (the machine slept, the
+    // clock was set) is given at once with the present time left, if its gate has not closed; at the opening it
+    // is the open notice, which stands for both.
+    std::vector<Notice> Due(double now, const std::vector<Opening>& openings, const QStringList& names,
+                            const AlertChoice& choice);
+
+    // The first moment after `now` at which a notice falls due for one of the openings given; +infinity when none
+    // does. A caller that looks again at least once a gate (36 minutes) needs only the next few openings.
+    double NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+                      const AlertChoice& choice) const;
+
+  private:
+    struct Given {
+        bool beforeOpening = false;
+        bool open = false;
+        double closes = 0;
+    };
+    void forget(double now);
+
+    std::map<int64_t, Given> m_given;
+};
+
+// Whether the destination at a list position is watched.
+bool IsWatched(const QStringList& names, int16_t position, const AlertChoice& choice);
+
+}  // namespace alerts

@@ -1,0 +1,154 @@
+#include "alerts/clsAlerts.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "alerts/AlertSettings.h"
+#include "common/modCommon.h"
+#include "moongate/Schedule.h"
+
+namespace {
+
+// Enough gates to see past the longest lead from inside an open gate.
+constexpr int16_t kRows = 4;
+constexpr int64_t kTestGate = -2;
+
+}  // namespace
+
+clsAlerts::clsAlerts(const QWidget& strip, const platform::ClockSource& clock, QString folder,
+                     const platform::Desktop& desktop)
+    : m_strip(strip), m_clock(clock), m_folder(std::move(folder)), m_desktop(desktop) {}
+
+clsAlerts::~clsAlerts() = default;
+
+void clsAlerts::Load(float adjust) {
+    QStringList entries;
+    settingsAccess(m_folder, QStringLiteral("MoonGate")).EnumSectionString(entries);
+    m_names = alerts::DestinationList(entries);
+    m_choice = alerts::ReadAlertChoice(m_folder);
+    m_adjust = adjust;
+    const double now = alerts::localSeconds(m_clock.now());
+    m_plan.Begin(now, alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows), m_names,
+                 m_choice);
+}
+
+void clsAlerts::Check(float adjust) {
+    m_adjust = adjust;
+    if (m_choice.watched.isEmpty() || m_names.isEmpty()) return;
+    const double now = alerts::localSeconds(m_clock.now());
+    const auto openings = alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    for (const alerts::Notice& notice : m_plan.Due(now, openings, m_names, m_choice)) give(notice, false);
+}
+
+double clsAlerts::NextMoment(const platform::LocalDateTime& now, float adjust) const {
+    if (m_choice.watched.isEmpty() || m_names.isEmpty()) return std::numeric_limits<double>::infinity();
+    const double local = alerts::localSeconds(now);
+    const auto openings = alerts::OpeningsFrom(local, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    return m_plan.NextMoment(local, openings, m_names, m_choice) - (local - now.exactSeconds);
+}
+
+void clsAlerts::changed() {
+    // A new choice starts with the next opening: a gate that is open already is not announced.
+    const double now = alerts::localSeconds(m_clock.now());
+    m_plan.Begin(now, alerts::OpeningsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), kRows), m_names,
+                 m_choice);
+    if (m_changed) m_changed();
+}
+
+bool clsAlerts::setWatched(const QString& name, bool watched) {
+    if (watched == m_choice.watched.contains(name)) return true;
+    if (watched) {
+        m_choice.watched << name;
+    } else {
+        m_choice.watched.removeAll(name);
+    }
+    const bool stored = alerts::StoreWatched(m_folder, name, watched);
+    changed();
+    return stored;
+}
+
+bool clsAlerts::setLead(int16_t lead) {
+    m_choice.lead = lead;
+    const bool stored = alerts::StoreLead(m_folder, lead);
+    changed();
+    return stored;
+}
+
+bool clsAlerts::setAtOpening(bool on) {
+    m_choice.atOpening = on;
+    const bool stored = alerts::StoreAtOpening(m_folder, on);
+    changed();
+    return stored;
+}
+
+bool clsAlerts::setSound(bool on) {
+    m_choice.sound = on;
+    const bool stored = alerts::StoreSound(m_folder, on);
+    changed();
+    return stored;
+}
+
+void clsAlerts::SendTest() {
+    const double now = alerts::localSeconds(m_clock.now());
+    if (m_names.isEmpty()) {
+        give({alerts::Opening{}, alerts::NoticeKind::BeforeOpening, alerts::NoticeSummary(QStringLiteral("テスト")),
+              QStringLiteral("ムーンゲートの行き先がありません")},
+             true);
+        return;
+    }
+    // The first opening of a watched destination within a day, or the next opening at all.
+    const auto openings = alerts::OpeningsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), 41);
+    const alerts::Opening* chosen = &openings.front();
+    for (const alerts::Opening& opening : openings) {
+        if (alerts::IsWatched(m_names, opening.destination, m_choice)) {
+            chosen = &opening;
+            break;
+        }
+    }
+    give(alerts::NoticeFor(*chosen, m_names.at(chosen->destination), now), true);
+}
+
+frmAlertNotice* clsAlerts::NoticeWindow() const { return m_notice && m_notice->isVisible() ? m_notice.get() : nullptr; }
+
+void clsAlerts::give(const alerts::Notice& notice, bool test) {
+    const int64_t gate = test ? kTestGate : notice.opening.gate;
+    platform::NotificationRequest request;
+    request.summary = notice.summary;
+    request.body = notice.body;
+    request.sound = m_choice.sound;
+    const auto known = m_serverIds.find(gate);
+    request.replaces = test || known == m_serverIds.end() ? 0 : known->second;
+    m_server->Notify(request, this, [this, notice, gate, test](const platform::NotificationResult& result) {
+        if (result.id) {
+            m_serverFailed = false;
+            if (!test) m_serverIds[gate] = *result.id;
+            // The server shows this opening now: the program's own notice of it goes.
+            if (m_notice && m_noticeGate == gate) m_notice->close();
+            return;
+        }
+        if (!m_serverFailed) {
+            m_serverFailed = true;
+            std::fprintf(stderr, "horaweld: no desktop notification service took the notice (%s); it shows in "
+                                 "a window of the program's own\n",
+                         qPrintable(result.error));
+        }
+        const auto shown = m_serverIds.find(gate);
+        if (shown != m_serverIds.end()) {
+            // Never both: the server's first notice of this opening leaves with it.
+            m_server->Close(shown->second);
+            m_serverIds.erase(shown);
+        }
+        showOwnNotice(notice, gate);
+    });
+}
+
+void clsAlerts::showOwnNotice(const alerts::Notice& notice, int64_t gate) {
+    if (!m_notice) m_notice = std::make_unique<frmAlertNotice>(m_desktop);
+    m_noticeGate = gate;
+    if (m_choice.sound) QApplication::beep();
+    m_notice->ShowNotice(notice.summary, notice.body, m_strip.frameGeometry());
+}

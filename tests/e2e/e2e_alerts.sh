@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# End-to-end check of the moongate alerts: on a private virtual X server with openbox and a private session bus,
+# with a real notification server (dunst) on it, the clock watches the destination whose gate its offset brings
+# 70 s ahead, with a lead of one minute. What the server receives is read off the bus with dbus-monitor: the
+# capabilities asked for, the notice a minute before the opening (summary, body, icon) and the open notice that
+# takes its place. Then, with no server on the bus, the program's own notice shows at the opening instead, above
+# the other windows, without taking the focus from the window that has it, and goes away by itself.
+# Usage: e2e_alerts.sh <horaweld binary> <tests/e2e folder>
+set -uo pipefail
+
+# shellcheck source=e2e-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
+
+for tool in dbus-daemon dbus-send dbus-monitor dunst xmessage python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-debian.sh test installs it)"
+done
+xv_start_wm
+
+# --- a session bus of our own, with nothing on it that starts by itself -------------------------------
+bus_socket=$XV_SCRATCH/session-bus
+cat >"$XV_SCRATCH/session-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$bus_socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+xv_spawn bus_pid dbus-daemon --config-file="$XV_SCRATCH/session-bus.conf" --nofork
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus_socket
+e2e_poll 10000 test -S "$bus_socket" || fail "the session bus did not start within 10 s"
+has_owner() {
+  dbus-send --session --print-reply --reply-timeout=1000 --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:"$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# --- the notification server and a listener on the bus ---------------------------------------------------
+mkdir -p "$XV_SCRATCH/dunst-config"
+xv_spawn dunst_pid env XDG_CONFIG_HOME="$XV_SCRATCH/dunst-config" dunst
+e2e_poll 10000 has_owner org.freedesktop.Notifications || fail "dunst did not take the notification service within 10 s"
+heard=$XV_SCRATCH/bus.log
+xv_spawn monitor_pid sh -c "exec dbus-monitor --session \"interface='org.freedesktop.Notifications'\" \"type='method_return'\" >'$heard'"
+e2e_poll 5000 test -s "$heard" || fail "dbus-monitor did not start listening within 5 s"
+pass "session bus with dunst as the notification server, dbus-monitor listening"
+
+# --- a gate 70 s ahead, watched with a lead of one minute -----------------------------------------------------
+{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 70) ||
+  fail "could not work out the clock offset"
+sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
+printf '[Alert]\r\nLead=1\r\n' >>"$ini"
+python3 - "$ini" "$name" <<'PY' || fail "could not add the watched name to $ini"
+import sys
+with open(sys.argv[1], "ab") as f:
+    f.write(('Watch1="%s"\r\n' % sys.argv[2]).encode("cp932"))
+PY
+e2e_start pid wid
+pass "clock up with Adjust $adjust, watching $name (opens $opens, closes $closes)"
+
+# notices FILE: each Notify call on the bus as one tab-separated line: replaces_id, app_icon, summary, body.
+notices() {
+  python3 - "$heard" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+for block in text.split("method call")[1:]:
+    if "member=Notify" not in block.split("\n", 1)[0]:
+        continue
+    args = re.findall(r'^\s+(string|uint32|int32) "?(.*?)"?$', block, re.M)
+    print("\t".join(value for _, value in args[1:5]))
+PY
+}
+count_notices() { notices | grep -c . ; }
+e2e_poll 20000 sh -c "[ \"\$(grep -c 'member=Notify' '$heard')\" -ge 1 ]" || fail "no notice reached the server within 20 s"
+grep -q 'member=GetCapabilities' "$heard" || fail "the program did not ask the server for its capabilities"
+IFS=$'\t' read -r replaces icon summary body < <(notices | head -n 1)
+[ "$summary" = "ムーンゲート: $name" ] || fail "the notice's summary is '$summary', expected 'ムーンゲート: $name'"
+[ "$body" = "$opens に開門（あと 1 分）、$closes に閉門" ] || fail "the notice's body is '$body'"
+[ "$replaces" = 0 ] || fail "the first notice replaces notice $replaces"
+[ "$icon" = horaweld ] || fail "the notice names the icon '$icon'"
+grep -q 'string "image-data"' "$heard" || fail "the notice carries no picture of the program's icon"
+grep -q 'sound-name' "$heard" && fail "a sound hint went with a notice for which no sound was chosen"
+pass "the server received '$summary' / '$body'"
+# HORAWELD_SHOTS=<folder>: pictures of the server's bubble and of the program's own notice go there.
+if [ -n "${HORAWELD_SHOTS:-}" ]; then
+  sleep 0.5
+  import -window root -crop 420x160+860+0 +repage "$HORAWELD_SHOTS/alert-server.png" || fail "no screenshot"
+fi
+
+e2e_poll 75000 sh -c "[ \"\$(grep -c 'member=Notify' '$heard')\" -ge 2 ]" || fail "no open notice within 75 s"
+IFS=$'\t' read -r replaces _ summary body < <(notices | sed -n 2p)
+[ "$summary" = "ムーンゲート: $name" ] || fail "the open notice's summary is '$summary'"
+[ "$body" = "開門中、$closes に閉門（あと 18 分）" ] || fail "the open notice's body is '$body'"
+[ "$replaces" != 0 ] || fail "the open notice does not take the first one's place"
+pass "at the opening the server received '$body' in place of notice $replaces"
+e2e_windows "$pid" '^ムーンゲート: ' >/dev/null && fail "a notice window of the program's own showed beside the server's"
+e2e_quit "$pid" "$wid"
+
+# --- no server: the program's own notice ------------------------------------------------------------------
+kill -TERM "$dunst_pid"
+e2e_poll 10000 sh -c '! kill -0 '"$dunst_pid"' 2>/dev/null' || fail "dunst did not end"
+has_owner org.freedesktop.Notifications && fail "the notification service is still on the bus"
+{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 12) ||
+  fail "could not work out the clock offset"
+sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
+sed -i "s/^Lead=.*\r\$/Lead=0\r/" "$ini"
+python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
+import re, sys
+data = open(sys.argv[1], "rb").read()
+data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
+open(sys.argv[1], "wb").write(data)
+PY
+: >"$XV_SCRATCH/spawn.log"
+e2e_start pid wid
+# Another program has the keyboard, as the game would.
+xv_spawn other_pid xmessage -name focused -geometry 300x100+100+400 "the game"
+find_other() { other=$(xdotool search --onlyvisible --classname '^focused$' 2>/dev/null | head -n 1); [ -n "$other" ]; }
+e2e_poll 10000 find_other || fail "xmessage showed no window"
+xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other" || fail "could not focus xmessage"
+focused=$(xdotool getwindowfocus)
+pass "clock watching $name, opening at $opens; xmessage has the focus ($focused)"
+
+notice=$(xv_find_window "$pid" '^ムーンゲート: ' 25000) || fail "no notice window of the program's own within 25 s"
+shown=$(xv_window_title "$notice")
+[ "$shown" = "ムーンゲート: $name" ] || fail "the notice window is titled '$shown'"
+sleep 0.3
+[ -n "${HORAWELD_SHOTS:-}" ] && { import -window "$notice" "$HORAWELD_SHOTS/alert-notice.png" || fail "no screenshot"; }
+[ "$(xdotool getwindowfocus)" = "$focused" ] || fail "the notice took the focus from the focused window"
+xv_net_wm_state "$notice" | grep -qx _NET_WM_STATE_ABOVE || fail "the notice window is not above the others"
+read -r x y < <(xv_frame_origin "$notice")
+read -r w h < <(e2e_frame_size "$notice")
+[ $((x + w)) -gt 1100 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -gt 850 ] && [ $((y + h)) -le 1024 ] ||
+  fail "the notice window is at $x,$y (${w}x$h), not near the bottom right corner of the screen"
+[ "$(grep -c '^horaweld: no desktop notification service' "$XV_SCRATCH/spawn.log")" = 1 ] ||
+  fail "stderr does not tell once that no server took the notice"
+pass "the notice window '$shown' showed at $x,$y above the others, and the focus stayed with xmessage"
+
+start=$(xv_now_ms)
+e2e_poll 14000 sh -c "! xdotool search --all --onlyvisible --pid $pid --name '^ムーンゲート: ' >/dev/null 2>&1" ||
+  fail "the notice window was still showing 14 s later"
+took=$(($(xv_now_ms) - start))
+[ "$took" -ge 8000 ] || fail "the notice window went after $took ms, before its ten seconds"
+pass "the notice window went by itself after about ten seconds"
+e2e_quit "$pid" "$wid"
+echo "e2e_alerts: all checks passed"

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "alerts/clsAlerts.h"
+#include "alerts/frmAlertNotice.h"
+#include "alerts/frmAlertSetting.h"
+#include "clock/WakeSchedule.h"
+#include "common/modCommon.h"
+#include "platform/Notifications.h"
+#include "strip/frmMain.h"
+#include "support/FakeDesktop.h"
+#include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
+
+namespace {
+
+// A notification server that keeps what it was handed, and answers with an id or, when told to, with an error.
+class FakeServer final : public platform::NotificationServer {
+  public:
+    void Notify(const platform::NotificationRequest& request, QObject*,
+                std::function<void(const platform::NotificationResult&)> done) override {
+        requests.push_back(request);
+        if (fails) {
+            done({std::nullopt, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: gone")});
+        } else {
+            done({nextId++, QString()});
+        }
+    }
+    void Close(uint32_t id) override { closed.push_back(id); }
+
+    std::vector<platform::NotificationRequest> requests;
+    std::vector<uint32_t> closed;
+    bool fails = false;
+    uint32_t nextId = 41;
+};
+
+QByteArray destinations(int count) {
+    QByteArray text = "[MoonGate]\r\n";
+    for (int i = 1; i <= count; ++i) text += "Gate" + QByteArray::number(i) + "=P" + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+// On 2005-07-21 the gate of P17 opens at 13:39:00 and closes at 13:57:00 as the timetable shows them; with the
+// offset of 4.37 s below it opens 4.37 s sooner by the wall clock.
+constexpr double kOpens = 13 * 3600.0 + 39 * 60 - 4.37;
+constexpr double kCloses = kOpens + 1080.0;
+const QString kBefore = QStringLiteral("13:39 に開門（あと 3 分）、13:57 に閉門");
+const QString kOpen = QStringLiteral("開門中、13:57 に閉門（あと 18 分）");
+
+class Alerts : public SettingsFolderTest {
+  protected:
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettingsFolderTest::TearDown();
+    }
+
+    frmMain& start(const QByteArray& alertSection, double seconds, int count = 21) {
+        writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.37\r\n" + destinations(count) + alertSection);
+        clock.set(2005, 7, 21, seconds);
+        main = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
+        main->alerts().setServer(server);
+        EXPECT_TRUE(main->Form_Load());
+        return *main;
+    }
+
+    // The clock stands at a moment and the strip's timer fires, as it does when its moment has come.
+    void tickAt(double seconds) {
+        clock.set(2005, 7, 21, seconds);
+        main->tmrTimer.fireNow();
+    }
+
+    platform::FixedClock clock{2005, 7, 21, 0.0};
+    FakeDesktop desktop;
+    FakeServer server;
+    std::unique_ptr<frmMain> main;
+};
+
+// The strip sleeps from moment to moment as it does on the message loop, and the notice goes out on the first
+// wake at or after its moment, within 100 ms of it: the lead's moment lies on a game minute of the strip, the
+// opening 4.37 s off the timetable's whole minute. The open notice takes the first one's place.
+TEST_F(Alerts, TheStripWakesForEachMomentAndTheOpenNoticeReplacesTheFirst) {
+    frmMain& strip = start("[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 180.0 - 1.3);
+    strip.tmrTimer.fireNow();
+    // Wakes at the strip's moments until the count of notices grows; the moment of that wake.
+    const auto wakeUntilNotice = [&](double limit) {
+        const size_t before = server.requests.size();
+        for (int wakes = 0; wakes < 100; ++wakes) {
+            const double next = strip.nextTickMoment();
+            if (next > limit) break;
+            tickAt(next);
+            if (server.requests.size() > before) return next;
+        }
+        return -1.0;
+    };
+    const double first = wakeUntilNotice(kOpens - 170.0);
+    EXPECT_GE(first, kOpens - 180.0 - 1e-6);
+    EXPECT_LT(first, kOpens - 180.0 + 0.1);
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P17"));
+    EXPECT_EQ(server.requests[0].body, kBefore);
+    EXPECT_EQ(server.requests[0].replaces, 0U);
+    EXPECT_FALSE(server.requests[0].sound);
+    // Until the opening only the strip's own seconds.
+    EXPECT_DOUBLE_EQ(strip.nextTickMoment(), nextStripChange(first, 4.37F));
+
+    tickAt(kOpens - 2.0);
+    const double second = wakeUntilNotice(kOpens + 10.0);
+    EXPECT_GE(second, kOpens - 1e-6);
+    EXPECT_LT(second, kOpens + 0.1);
+    ASSERT_EQ(server.requests.size(), 2U);
+    EXPECT_EQ(server.requests[1].body, kOpen);
+    EXPECT_EQ(server.requests[1].replaces, 41U);
+    EXPECT_EQ(strip.lblMoonGateLabel.Caption(), QStringLiteral("開門中")) << "the strip shows the gate open too";
+    EXPECT_EQ(strip.lblMoongate.Caption(), QStringLiteral("P17"));
+
+    // Nothing more for this opening, however often the strip ticks.
+    for (double t = kOpens + 0.1; t < kCloses + 5; t += 60) tickAt(t);
+    EXPECT_EQ(server.requests.size(), 2U);
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "never both";
+}
+
+TEST_F(Alerts, WithNothingWatchedTheStripWakesAsBefore) {
+    frmMain& strip = start("[Alert]\r\nWatch1=\"Gone from the list\"\r\nLead=5\r\n", kOpens - 300.5);
+    for (double t = kOpens - 300.5; t < kOpens + 5; t += 0.25) {
+        clock.set(2005, 7, 21, t);
+        EXPECT_DOUBLE_EQ(strip.nextTickMoment(), nextStripChange(t, 4.37F));
+    }
+    tickAt(kOpens - 300.0);
+    tickAt(kOpens);
+    EXPECT_TRUE(server.requests.empty());
+    // The name no longer in the list stays in the file.
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("Watch1=\"Gone from the list\""));
+}
+
+// After a resume or a clock set by hand (the clock source reports it and the strip ticks at once).
+TEST_F(Alerts, AfterAClockStepPassedNoticesComeOnceWhileTheGateIsOpen) {
+    start("[Alert]\r\nWatch1=\"P17\"\r\nAtOpening=0\r\n", kOpens - 900.0);
+    main->tmrTimer.fireNow();
+    clock.jump(2005, 7, 21, kOpens + 300.0);
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("開門中、13:57 に閉門（あと 13 分）"));
+    clock.jump(2005, 7, 21, kOpens - 200.0);
+    clock.jump(2005, 7, 21, kOpens + 10.0);
+    EXPECT_EQ(server.requests.size(), 1U) << "never twice for one opening";
+    // A closed gate is never announced: the next gate of P17 is 21 gates on.
+    clock.jump(2005, 7, 21, kCloses + 1.0);
+    EXPECT_EQ(server.requests.size(), 1U);
+}
+
+// Without a server the program's own notice shows: above the others, no focus taken, near the bottom right of the
+// strip's monitor, for ten seconds or until a click; the failure is told once on stderr.
+TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
+    desktop.screens = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}, true},
+                       {{1280, 0, 3200, 1080}, {1280, 0, 3200, 1040}, false}};
+    server.fails = true;
+    start("[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0);
+    main->move(1500, 100);
+    testing::internal::CaptureStderr();
+    tickAt(kOpens - 180.0);
+    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->lblSummary.Caption(), QStringLiteral("ムーンゲート: P17"));
+    EXPECT_EQ(notice->lblBody.Caption(), kBefore);
+    EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17"));
+    EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(notice->isActiveWindow());
+    EXPECT_EQ(notice->screenReaderRole(), platform::ScreenReaderRole::Notification);
+    const QRect place = notice->frameGeometry();
+    EXPECT_EQ(place.right() + 1 + 16, 3200) << "the second monitor's right edge, a margin inside";
+    EXPECT_EQ(place.bottom() + 1 + 16, 1040) << "above its panel";
+    EXPECT_TRUE(notice->tmrClose.Enabled());
+
+    // The open notice takes its place in the same window, and the server is not asked in a storm.
+    tickAt(kOpens);
+    EXPECT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(notice->lblBody.Caption(), kOpen);
+    EXPECT_EQ(server.requests.size(), 2U);
+    const std::string said = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = said.find("horaweld: "); at != std::string::npos; at = said.find("horaweld: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1U) << said;
+    EXPECT_NE(said.find("ServiceUnknown"), std::string::npos) << said;
+
+    notice->tmrClose_Timer();
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "gone after its ten seconds";
+
+    // A click ends the next one.
+    main->alerts().SendTest();
+    notice = main->alerts().NoticeWindow();
+    ASSERT_NE(notice, nullptr);
+    QTest::mouseClick(&notice->lblSummary, Qt::LeftButton);
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+}
+
+TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
+    const std::vector<platform::ScreenArea> screens = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}, true},
+                                                       {{-1920, 0, 0, 1080}, {-1920, 30, 0, 1080}, false}};
+    const QSize size(320, 68);
+    struct Case {
+        const char* what;
+        QRect strip;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"on the primary monitor", {100, 100, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
+        {"on the monitor left of it", {-1500, 500, 700, 30}, {-320 - 16, 1080 - 68 - 16}},
+        {"its centre decides, not its corner", {-300, 10, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
+        {"off every monitor: the primary one", {5000, 5000, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NoticePlace(screens, c.strip, size), c.place) << c.what;
+}
+
+// The settings window: every change works at once, is stored at once and is scheduled at once.
+TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
+    frmMain& strip = start("", kOpens - 600.0);
+    strip.mnuPopupAlert_Click();
+    frmAlertSetting* setting = strip.alertSetting();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
+    ASSERT_EQ(setting->lstDestinations.ListCount(), 21);
+    EXPECT_EQ(setting->lstDestinations.List(16), QStringLiteral("P17"));
+    EXPECT_FALSE(setting->lblNothing.isVisible());
+    EXPECT_EQ(setting->updLead.Value(), 3);
+    EXPECT_TRUE(setting->chkAtOpening.Value());
+    EXPECT_FALSE(setting->chkSound.Value());
+
+    setting->lstDestinations.setSelected(16, true);  // the user ticks P17
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("[Alert]\r\nWatch1=\"P17\"\r\n"));
+    EXPECT_NEAR(strip.nextTickMoment(), nextStripChange(kOpens - 600.0, 4.37F), 1e-9) << "its moment is minutes off";
+    setting->updLead.setValue(10);
+    setting->updLead_Change();
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("Lead=10\r\n"));
+    // A lead of ten minutes has already begun: the notice is given at once.
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 10 分）、13:57 に閉門"));
+    setting->chkSound.click();
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("Sound=1\r\n"));
+    setting->chkAtOpening.click();
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("AtOpening=0\r\n"));
+    EXPECT_TRUE(setting->lblStatus.Caption().isEmpty());
+    tickAt(kOpens);
+    EXPECT_EQ(server.requests.size(), 1U) << "no second notice chosen";
+
+    setting->cmdTest.click();
+    ASSERT_EQ(server.requests.size(), 2U);
+    EXPECT_EQ(server.requests[1].summary, QStringLiteral("ムーンゲート: P17"));
+    EXPECT_TRUE(server.requests[1].sound);
+    EXPECT_EQ(server.requests[1].replaces, 0U);
+
+    // Opening it again brings the same window forward.
+    strip.mnuPopupAlert_Click();
+    EXPECT_EQ(strip.alertSetting(), setting);
+}
+
+TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
+    frmMain& strip = start("[Alert]\r\nLead=1\r\n", kOpens - 300.0);
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner));
+    const QByteArray before = readFileBytes(iniPath());
+    strip.mnuPopupAlert_Click();
+    frmAlertSetting* setting = strip.alertSetting();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_TRUE(setting->lblStatus.Caption().isEmpty());
+    setting->lstDestinations.setSelected(16, true);
+    EXPECT_EQ(setting->lblStatus.Caption(), UnstoredChoiceText());
+    EXPECT_EQ(readFileBytes(iniPath()), before);
+    tickAt(kOpens - 60.0);
+    ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 1 分）、13:57 に閉門"));
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
+    frmMain& strip = start("[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0, 0);
+    EXPECT_TRUE(strip.mnuPopupAlert.Enabled());
+    strip.mnuPopupAlert_Click();
+    frmAlertSetting* setting = strip.alertSetting();
+    ASSERT_NE(setting, nullptr);
+    setting->show();
+    EXPECT_FALSE(setting->lstDestinations.isVisible());
+    EXPECT_TRUE(setting->lblNothing.isVisible());
+    EXPECT_EQ(setting->lblNothing.Caption(), NothingToWatchText());
+    tickAt(kOpens - 180.0);
+    tickAt(kOpens);
+    EXPECT_TRUE(server.requests.empty());
+}
+
+}  // namespace

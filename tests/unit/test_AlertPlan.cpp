@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "alerts/AlertPlan.h"
+#include "alerts/Openings.h"
+#include "clock/GameClock.h"
+#include "clock/RealDate.h"
+#include "moongate/Rotation.h"
+#include "moongate/Schedule.h"
+
+namespace {
+
+using alerts::AlertChoice;
+using alerts::AlertPlan;
+using alerts::Notice;
+using alerts::NoticeKind;
+using alerts::Opening;
+
+// Four gates from any moment reach further than the longest lead and the open gate together.
+constexpr int16_t kRows = 4;
+
+QStringList placeNames(int count) {
+    QStringList names;
+    for (int i = 1; i <= count; ++i) names << QStringLiteral("P%1").arg(i);
+    return names;
+}
+
+double localAt(int32_t year, int16_t month, int16_t day, double seconds) {
+    return static_cast<double>(daySerial(year, month, day)) * 86400.0 + seconds;
+}
+
+// What the strip shows at a local moment, worked out as the strip does it: the game clock from the
+// single-precision seconds since midnight and the offset, the rotation from the real date.
+struct Shown {
+    bool open;
+    int16_t destination;  // list position
+};
+Shown stripAt(double local, float adjust, int32_t count) {
+    const double serial = std::floor(local / 86400.0);
+    const auto seconds = static_cast<float>(local - serial * 86400.0);
+    const GameClock game = GameClock::at(seconds, adjust);
+    const auto d = static_cast<int32_t>(serial) - daySerial(2005, 7, 21);
+    const moongate::Gate gate = moongate::gateAt(d, game.timeDay, game.hour, count);
+    return {gate.open, static_cast<int16_t>(gate.destination - 1)};
+}
+
+struct Seen {
+    double opens;
+    int16_t destination;
+};
+
+// Every opening the strip shows in [from, to): a scan by seconds, each change of state narrowed to the millisecond.
+std::vector<Seen> openingsByBruteForce(double from, double to, float adjust, int32_t count) {
+    std::vector<Seen> seen;
+    bool wasOpen = stripAt(from, adjust, count).open;
+    for (double t = from + 1.0; t < to; t += 1.0) {
+        const Shown now = stripAt(t, adjust, count);
+        if (now.open && !wasOpen) {
+            double first = t;
+            for (double ms = t - 1.0; ms <= t; ms += 0.001) {
+                if (stripAt(ms, adjust, count).open) {
+                    first = ms;
+                    break;
+                }
+            }
+            seen.push_back({first, stripAt(first + 0.05, adjust, count).destination});
+        }
+        wasOpen = now.open;
+    }
+    return seen;
+}
+
+struct Heard {
+    double at;
+    Notice notice;
+};
+
+// Runs a plan from `from` to `to` the way the strip does: it sleeps until the next moment the plan names and
+// gives what is due then. The strip wakes every second whatever the plan says, so the plan needs to see only a few
+// gates ahead; here a wake every half hour stands for those.
+std::vector<Heard> runPlan(double from, double to, float adjust, const QStringList& names, const AlertChoice& choice) {
+    std::vector<Heard> heard;
+    AlertPlan plan;
+    const auto count = static_cast<int32_t>(names.size());
+    plan.Begin(from, alerts::OpeningsFrom(from, adjust, count, kRows), names, choice);
+    double now = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        for (const Notice& notice : plan.Due(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice)) {
+            heard.push_back({now, notice});
+        }
+        const double next =
+            std::min(plan.NextMoment(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice), now + 1800);
+        if (!(next < to)) break;
+        EXPECT_GT(next, now);
+        now = next;
+    }
+    return heard;
+}
+
+struct MomentCase {
+    const char* what;
+    int32_t year;
+    int16_t month;
+    int16_t day;
+    double from;  // seconds since that day's midnight
+    float adjust;
+    int32_t count;
+    const char* watched;  // one name
+};
+
+// The openings, their alert moments and their texts against the strip's own display, moment by moment, for a day
+// and two hours; each row with the leads 0, 3 and 60, with and without the second notice.
+TEST(AlertMoments, MatchTheStripWorkedOutByBruteForce) {
+    const MomentCase cases[] = {
+        {"reference day, no offset", 2005, 7, 21, 12.0 * 3600, 0.0F, 21, "P15"},
+        {"a fractional offset", 2005, 7, 21, 3600.0, 4.37F, 21, "P3"},
+        {"a large negative offset, across real midnight", 2005, 7, 21, 20.0 * 3600, -50000.0F, 21, "P8"},
+        {"across real midnight late in a cycle of 21 days", 2024, 3, 9, 22.5 * 3600, 0.0F, 21, "P1"},
+        {"five names: the destination comes again every five game days", 2005, 7, 28, 7200.0, 1.5F, 5, "P4"},
+        {"one name: every gate is watched", 2010, 1, 1, 40000.0, -3.0F, 1, "P1"},
+    };
+    for (const MomentCase& c : cases) {
+        const double from = localAt(c.year, c.month, c.day, c.from);
+        const double to = from + 26.0 * 3600;
+        const std::vector<Seen> seen = openingsByBruteForce(from, to, c.adjust, c.count);
+        const QStringList names = placeNames(c.count);
+        const QString watched = QString::fromLatin1(c.watched);
+
+        // The openings themselves.
+        std::vector<Opening> listed;
+        for (double t = from; t < to;) {
+            const Opening next = alerts::OpeningsFrom(t, c.adjust, c.count, kRows).at(0);
+            if (next.opens >= from && next.opens < to && (listed.empty() || listed.back().gate != next.gate)) {
+                listed.push_back(next);
+            }
+            t = next.closes + 0.001;
+        }
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(listed.size(), seen.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_NEAR(listed[i].opens, seen[i].opens, 0.02) << "opening " << i;
+            EXPECT_EQ(listed[i].destination, seen[i].destination) << "opening " << i;
+            EXPECT_NEAR(listed[i].closes - listed[i].opens, 1080.0, 1e-6);
+        }
+
+        for (const int16_t lead : {int16_t{0}, int16_t{3}, int16_t{60}}) {
+            for (const bool atOpening : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "lead " << lead << (atOpening ? ", at opening too" : ""));
+                AlertChoice choice;
+                choice.watched = {watched};
+                choice.lead = lead;
+                choice.atOpening = atOpening;
+                struct Expected {
+                    double at;
+                    NoticeKind kind;
+                    double opens;
+                };
+                std::vector<Expected> expected;
+                for (const Seen& s : seen) {
+                    if (names.at(s.destination) != watched) continue;
+                    // A gate whose lead began before the run is announced as the run starts.
+                    if (lead > 0) expected.push_back({std::max(from, s.opens - lead * 60.0), NoticeKind::BeforeOpening,
+                                                      s.opens});
+                    if (atOpening || lead == 0) expected.push_back({s.opens, NoticeKind::Open, s.opens});
+                }
+                // A lead running past the end of the span leaves its gate's notices out of both lists.
+                std::erase_if(expected, [to](const Expected& e) { return e.opens >= to - 1.0; });
+                // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [](const Expected& a, const Expected& b) { return a.at < b.at; });
+                std::vector<Heard> heard = runPlan(from, to, c.adjust, names, choice);
+                std::erase_if(heard, [to](const Heard& h) { return h.notice.opening.opens >= to - 1.0; });
+                ASSERT_EQ(heard.size(), expected.size());
+                for (size_t i = 0; i < heard.size(); ++i) {
+                    EXPECT_NEAR(heard[i].at, expected[i].at, 0.02) << "notice " << i;
+                    EXPECT_EQ(heard[i].notice.kind, expected[i].kind) << "notice " << i;
+                    EXPECT_EQ(heard[i].notice.summary, QStringLiteral("ムーンゲート: ") + watched);
+                    if (heard[i].notice.kind == NoticeKind::BeforeOpening && heard[i].at > from) {
+                        EXPECT_TRUE(heard[i].notice.body.contains(QStringLiteral("（あと %1 分）").arg(lead)))
+                            << heard[i].notice.body.toStdString();
+                    }
+                    if (heard[i].notice.kind == NoticeKind::Open) {
+                        EXPECT_TRUE(heard[i].notice.body.startsWith(QStringLiteral("開門中、")));
+                        EXPECT_TRUE(heard[i].notice.body.endsWith(QStringLiteral("（あと 18 分）")));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A name that stands twice in the list is watched at both places: two openings a rotation apart, and with 21
+// names and 40 gates a real day, each place itself comes about twice in 24 hours.
+TEST(AlertMoments, ANameTwiceInTheListIsAnnouncedAtBothPlaces) {
+    QStringList names = placeNames(21);
+    names[4] = QStringLiteral("P1");
+    AlertChoice choice;
+    choice.watched = {QStringLiteral("P1")};
+    choice.lead = 3;
+    choice.atOpening = false;
+    const double from = localAt(2005, 7, 21, 0.0);
+    const std::vector<Heard> heard = runPlan(from, from + 86400.0, 0.0F, names, choice);
+    std::vector<int16_t> places;
+    for (const Heard& h : heard) places.push_back(h.notice.opening.destination);
+    const std::vector<int16_t> seenPlaces = [&] {
+        std::vector<int16_t> p;
+        for (const Seen& s : openingsByBruteForce(from, from + 86400.0, 0.0F, 21)) {
+            if (s.destination == 0 || s.destination == 4) p.push_back(s.destination);
+        }
+        return p;
+    }();
+    EXPECT_EQ(places, seenPlaces);
+    EXPECT_GE(std::count(places.begin(), places.end(), int16_t{0}), 1);
+    EXPECT_GE(std::count(places.begin(), places.end(), int16_t{4}), 1);
+    EXPECT_GE(places.size(), 4U);
+}
+
+TEST(AlertMoments, NothingWatchedNamesNoMoment) {
+    const QStringList names = placeNames(21);
+    AlertPlan plan;
+    AlertChoice choice;
+    choice.watched = {QStringLiteral("not a destination")};
+    const double now = localAt(2005, 7, 21, 43200.0);
+    const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+    EXPECT_TRUE(std::isinf(plan.NextMoment(now, openings, names, choice)));
+    EXPECT_TRUE(plan.Due(now, openings, names, choice).empty());
+    EXPECT_TRUE(alerts::OpeningsFrom(now, 0.0F, 0, kRows).empty()) << "an empty list has no openings";
+}
+
+// The texts, with the times the timetable shows: on 2005-07-21 with no offset the gate of game day 23 opens at
+// 13:39 and closes at 13:57.
+TEST(AlertTexts, SayTheTimesAndTheMinutesLeftRoundedUp) {
+    const double day = localAt(2005, 7, 21, 0.0);
+    const Opening opening = alerts::OpeningsFrom(day + 13 * 3600.0 + 30 * 60, 0.0F, 21, 1).at(0);
+    ASSERT_NEAR(opening.opens, day + 13 * 3600.0 + 39 * 60, 1e-6);
+    struct Case {
+        const char* what;
+        double now;  // seconds before the opening (negative: after it)
+        const char* body;
+    };
+    const Case cases[] = {
+        {"three minutes before", 180.0, "13:39 に開門（あと 3 分）、13:57 に閉門"},
+        {"a tenth of a second late", 179.9, "13:39 に開門（あと 3 分）、13:57 に閉門"},
+        {"two and a half minutes: rounded up", 150.0, "13:39 に開門（あと 3 分）、13:57 に閉門"},
+        {"an hour before", 3600.0, "13:39 に開門（あと 60 分）、13:57 に閉門"},
+        {"a moment before", 0.2, "13:39 に開門（あと 1 分）、13:57 に閉門"},
+        {"at the opening", 0.0, "開門中、13:57 に閉門（あと 18 分）"},
+        {"ten minutes into the opening", -600.0, "開門中、13:57 に閉門（あと 8 分）"},
+        {"in its last seconds", -1079.0, "開門中、13:57 に閉門（あと 1 分）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Notice notice = alerts::NoticeFor(opening, QStringLiteral("ダンバートン"), opening.opens - c.now);
+        EXPECT_EQ(notice.summary, QStringLiteral("ムーンゲート: ダンバートン"));
+        EXPECT_EQ(notice.body, QString::fromUtf8(c.body));
+    }
+}
+
+// The timetable's times, not the shifted real ones: with an offset the gate opens a little off the whole minute,
+// but the notice names the minute the timetable shows for it.
+TEST(AlertTexts, NameTheTimetablesTimesUnderAnOffset) {
+    const double day = localAt(2005, 7, 21, 0.0);
+    const Opening opening = alerts::OpeningsFrom(day + 13 * 3600.0 + 30 * 60, 4.37F, 21, 1).at(0);
+    EXPECT_NEAR(opening.opens, day + 13 * 3600.0 + 39 * 60 - 4.37, 1e-5);
+    EXPECT_EQ(alerts::BeforeOpeningBody(opening, opening.opens - 180.0),
+              QStringLiteral("13:39 に開門（あと 3 分）、13:57 に閉門"));
+    // The same row of the timetable.
+    const moongate::FirstGate row = moongate::firstGate(daySerial(2005, 7, 21), 0, 23, 13 * 3600.0F + 30 * 60, 4.37F);
+    EXPECT_EQ(moongate::openingText(row.row.opening), QStringLiteral(" 07/21 13:39"));
+    EXPECT_EQ(moongate::closingText(row.row.closing), QStringLiteral("13:57"));
+}
+
+// What the plan gives after the machine slept or the clock was set: for each case the plan starts at `start`,
+// then the clock stands at each moment of `then` in turn (seconds from the watched gate's opening) and the kinds
+// of the notices given there are recorded.
+TEST(AlertSteps, PassedMomentsAreGivenOnceWhileTheGateIsOpen) {
+    const QStringList names = placeNames(21);
+    const double day = localAt(2005, 7, 21, 0.0);
+    // The gate of game day 23 (P17) opens at 13:39 and closes at 13:57.
+    const double opens = day + 13 * 3600.0 + 39 * 60;
+    struct Case {
+        const char* what;
+        double start;  // from the opening
+        std::vector<double> then;
+        int16_t lead;
+        bool atOpening;
+        const char* heard;  // B: the notice before the opening, O: the open notice, -: nothing, one per moment
+        const char* lastBody;
+    };
+    const Case cases[] = {
+        {"slept through the lead, woke before the opening", -900, {-60, 0, 1}, 3, true, "BO-", nullptr},
+        {"slept through the opening: one open notice", -900, {-600 + 900, 700, 1000}, 3, true, "O--", nullptr},
+        {"slept through the opening, no second notice chosen", -900, {300, 600}, 3, false, "O-",
+         "開門中、13:57 に閉門（あと 13 分）"},
+        {"woke after the close: nothing", -900, {1200, 1080}, 3, true, "--", nullptr},
+        {"the clock set back after both notices", -900, {-180, 0, -300, -180, 0, 10}, 3, true, "BO----", nullptr},
+        {"started while the gate is open: that gate is not announced", 60, {120, 1000}, 3, true, "--", nullptr},
+        {"started inside the lead: announced at once", -100, {-100, 0}, 3, true, "BO",
+         "開門中、13:57 に閉門（あと 18 分）"},
+        {"lead 0: one notice at the opening", -900, {0, 5}, 0, false, "O-", nullptr},
+        {"lead 0 with the second notice chosen: still one", -900, {0, 5}, 0, true, "O-", nullptr},
+        {"woke ninety seconds before the opening", -900, {-90}, 3, true, "B",
+         "13:39 に開門（あと 2 分）、13:57 に閉門"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertChoice choice;
+        choice.watched = {QStringLiteral("P17")};
+        choice.lead = c.lead;
+        choice.atOpening = c.atOpening;
+        AlertPlan plan;
+        const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
+        ASSERT_EQ(names.at(at(-900).at(0).destination), QStringLiteral("P17"));
+        plan.Begin(opens + c.start, at(c.start), names, choice);
+        QString heard;
+        QString lastBody;
+        for (const double t : c.then) {
+            const std::vector<Notice> due = plan.Due(opens + t, at(t), names, choice);
+            ASSERT_LE(due.size(), 1U);
+            heard += due.empty() ? QLatin1Char('-')
+                                 : QLatin1Char(due[0].kind == NoticeKind::BeforeOpening ? 'B' : 'O');
+            if (!due.empty()) lastBody = due[0].body;
+        }
+        EXPECT_EQ(heard, QString::fromLatin1(c.heard));
+        if (c.lastBody) {
+            EXPECT_EQ(lastBody, QString::fromUtf8(c.lastBody));
+        }
+    }
+}
+
+// Each watched opening adds at most two moments to the strip's wake-ups: over a day with three destinations
+// watched, the plan names exactly the moments at which it gives a notice.
+TEST(AlertSteps, AtMostTwoMomentsPerWatchedOpening) {
+    const QStringList names = placeNames(21);
+    AlertChoice choice;
+    choice.watched = {QStringLiteral("P2"), QStringLiteral("P9"), QStringLiteral("P20")};
+    choice.lead = 5;
+    const double from = localAt(2005, 7, 21, 100.0);
+    AlertPlan plan;
+    plan.Begin(from, alerts::OpeningsFrom(from, 0.0F, 21, kRows), names, choice);
+    int32_t moments = 0;
+    int32_t notices = 0;
+    std::vector<int64_t> gates;
+    for (double now = from; now < from + 86400.0;) {
+        const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+        for (const Notice& notice : plan.Due(now, openings, names, choice)) {
+            ++notices;
+            if (gates.empty() || gates.back() != notice.opening.gate) gates.push_back(notice.opening.gate);
+        }
+        const double named = plan.NextMoment(now, openings, names, choice);
+        const double next = std::min(named, now + 1800);
+        if (!(next < from + 86400.0)) break;
+        if (named == next) ++moments;
+        now = next;
+    }
+    EXPECT_EQ(moments, notices);
+    EXPECT_EQ(notices, 2 * static_cast<int32_t>(gates.size()));
+    EXPECT_GE(gates.size(), 5U);
+}
+
+}  // namespace

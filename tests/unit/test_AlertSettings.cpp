@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "alerts/AlertSettings.h"
+#include "support/FileBytes.h"
+#include "support/SettingsFolderTest.h"
+
+namespace {
+
+using alerts::AlertChoice;
+
+TEST(AlertLead, ReadsANumberOfMinutesHeldToItsBounds) {
+    struct Case {
+        const char* text;
+        int16_t lead;
+    };
+    const Case cases[] = {
+        {"", 3},     {"abc", 3},  {"42A9", 3}, {"nan", 3},  {"5", 5},   {" 7 ", 7},   {"+4", 4}, {"0", 0},
+        {"60", 60},  {"-1", 0},   {"-0.4", 0}, {"61", 60},  {"1e9", 60}, {"inf", 60}, {"-inf", 0},
+        {"2.5", 2},  {"3.5", 4},  {"59.6", 60},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(alerts::LeadFromText(QString::fromLatin1(c.text)), c.lead) << '"' << c.text << '"';
+    }
+}
+
+class AlertSettings : public SettingsFolderTest {};
+
+TEST_F(AlertSettings, MissingSectionGivesTheDefaults) {
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=0\r\n");
+    const AlertChoice choice = alerts::ReadAlertChoice(folder);
+    EXPECT_TRUE(choice.watched.isEmpty());
+    EXPECT_EQ(choice.lead, 3);
+    EXPECT_TRUE(choice.atOpening);
+    EXPECT_FALSE(choice.sound);
+}
+
+// A bad lead reads as its default or bound, and reading leaves the file as it was.
+TEST_F(AlertSettings, ABadLeadIsReadWithoutRewritingTheFile) {
+    for (const char* text : {"many", "-5", "600"}) {
+        const QByteArray bytes = QByteArray("[Alert]\r\nLead=") + text + "\r\nSound=1\r\n";
+        writeFileBytes(iniPath(), bytes);
+        const AlertChoice choice = alerts::ReadAlertChoice(folder);
+        EXPECT_EQ(choice.lead, QByteArray(text) == "many" ? 3 : QByteArray(text) == "-5" ? 0 : 60) << text;
+        EXPECT_TRUE(choice.sound);
+        EXPECT_EQ(readFileBytes(iniPath()), bytes);
+    }
+}
+
+// Names of any characters come back as they were written, beside names the program never wrote (a hand edit in
+// another spelling of the key, a name no longer in the list), and the rest of the file keeps its bytes.
+TEST_F(AlertSettings, WatchedNamesSurviveARoundTrip) {
+    const QByteArray before = "; my settings\r\n[Setting]\r\nAdjust=4.5\r\n[MoonGate]\r\nA=ソ表\r\n"
+                              "[Alert]\r\n watch7 = \x83\x65\x83\x42\x83\x8B \r\nWatch2=Gone\r\n";
+    writeFileBytes(iniPath(), before);
+    const QStringList names = {
+        QStringLiteral("a=b"),          QStringLiteral("x,y;z"),   QStringLiteral("ソ表"),
+        QStringLiteral("  blanks at both ends  "), QStringLiteral("\"quoted\""), QStringLiteral("'single'"),
+        QStringLiteral(";semicolon"),   QStringLiteral("[section]"), QStringLiteral("ダンバートン=2"),
+    };
+    for (const QString& name : names) ASSERT_TRUE(alerts::StoreWatched(folder, name, true)) << name.toStdString();
+    // Storing a name again adds nothing.
+    ASSERT_TRUE(alerts::StoreWatched(folder, names[0], true));
+
+    const AlertChoice choice = alerts::ReadAlertChoice(folder);
+    QStringList expected = {QStringLiteral("ティル"), QStringLiteral("Gone")};
+    expected += names;
+    EXPECT_EQ(choice.watched, expected);
+
+    const QByteArray after = readFileBytes(iniPath());
+    EXPECT_TRUE(after.startsWith(before.left(before.indexOf("[Alert]"))));
+    // Code page 932 in the file: ソ and 表 end in the byte of a backslash.
+    EXPECT_TRUE(after.contains("=\"\x83\x5C\x95\x5C\"\r\n"));
+    EXPECT_TRUE(after.contains("Watch1=\"a=b\"\r\n"));
+    EXPECT_TRUE(after.contains("watch7 = \x83\x65\x83\x42\x83\x8B \r\nWatch2=Gone\r\n"));
+
+    // Unwatching removes the one key; the others stay.
+    ASSERT_TRUE(alerts::StoreWatched(folder, QStringLiteral("x,y;z"), false));
+    ASSERT_TRUE(alerts::StoreWatched(folder, QStringLiteral("ティル"), false));
+    expected.removeAll(QStringLiteral("x,y;z"));
+    expected.removeAll(QStringLiteral("ティル"));
+    EXPECT_EQ(alerts::ReadAlertChoice(folder).watched, expected);
+    // A freed number is used again.
+    ASSERT_TRUE(alerts::StoreWatched(folder, QStringLiteral("new"), true));
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("Watch3=\"new\"\r\n")) << readFileBytes(iniPath()).toStdString();
+}
+
+TEST_F(AlertSettings, ChoicesAreWrittenAtOnceAndReadBack) {
+    ASSERT_TRUE(alerts::StoreLead(folder, 17));
+    ASSERT_TRUE(alerts::StoreAtOpening(folder, false));
+    ASSERT_TRUE(alerts::StoreSound(folder, true));
+    EXPECT_EQ(readFileBytes(iniPath()), QByteArray("[Alert]\r\nLead=17\r\nAtOpening=0\r\nSound=1\r\n"));
+    const AlertChoice choice = alerts::ReadAlertChoice(folder);
+    EXPECT_EQ(choice.lead, 17);
+    EXPECT_FALSE(choice.atOpening);
+    EXPECT_TRUE(choice.sound);
+}
+
+TEST_F(AlertSettings, AReadOnlyFileIsLeftAsItWasAndEveryStoreSaysSo) {
+    const QByteArray bytes = "[Alert]\r\nWatch1=\"P1\"\r\nLead=5\r\n";
+    writeFileBytes(iniPath(), bytes);
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    EXPECT_FALSE(alerts::StoreWatched(folder, QStringLiteral("P2"), true));
+    EXPECT_FALSE(alerts::StoreWatched(folder, QStringLiteral("P1"), false));
+    EXPECT_FALSE(alerts::StoreLead(folder, 9));
+    EXPECT_FALSE(alerts::StoreSound(folder, true));
+    EXPECT_FALSE(alerts::StoreAtOpening(folder, false));
+    EXPECT_EQ(readFileBytes(iniPath()), bytes);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
