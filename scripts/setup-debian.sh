@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Horaweld needs, and only those that are missing.
-# Usage: scripts/setup-debian.sh run|test|bench|install|fuzz
+# Usage: scripts/setup-debian.sh run|test|bench|install|fuzz|deb
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
@@ -23,6 +23,9 @@ screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 notices=(dunst)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
+# The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
+# validator, the AppStream validator, the man page's formatter).
+packaging=(build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
@@ -30,7 +33,8 @@ case "$purpose" in
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
-  *) echo "usage: $0 run|test|bench|install|fuzz" >&2; exit 2 ;;
+  deb) wanted=("${build[@]}" "${packaging[@]}") ;;
+  *) echo "usage: $0 run|test|bench|install|fuzz|deb" >&2; exit 2 ;;
 esac
 # The installation checks its launcher with a validator; its test starts the launcher with GLib's.
 case "$purpose" in

@@ -1,16 +1,47 @@
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
+#include "info/CommandLine.h"
 #include "platform/AppInfo.h"
 #include "platform/ClockSource.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsLocation.h"
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // The command line is read before Qt starts, so --help and --version work without a display, and a wrong
+    // option ends the program before any window exists.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const settings::LocationInputs inputs = settings::ThisProcess(GetAppPath());
+    const settings::SettingsLocation decided = settings::DecideSettingsLocation(inputs);
+    const CommandLineRequest request = ReadCommandLine(arguments);
+    switch (request.action) {
+        case CommandLineAction::ShowHelp:
+            print(stdout, UsageText(decided));
+            return 0;
+        case CommandLineAction::ShowVersion:
+            print(stdout, VersionText() + QLatin1Char('\n'));
+            return 0;
+        case CommandLineAction::Refuse:
+            print(stderr, request.error + QLatin1Char('\n') + UsageLine() +
+                              QStringLiteral("Try 'horaweld --help' for more information.\n"));
+            return kExitUsage;
+        case CommandLineAction::Run:
+            break;
+    }
+
     // Before the application object: on a Wayland session the clock runs through the X server, if there is one.
     platform::PrepareDisplay();
     QApplication app(argc, argv);
@@ -18,9 +49,13 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
     platform::InstallFontSubstitutes();
 
+    const settings::SettingsLocation location = settings::PrepareSettingsLocation(decided, inputs.uid);
+    if (!location.problem.isEmpty()) print(stderr, location.problem + QLatin1Char('\n'));
+    settings::UseSettingsLocation(location);
+
     const platform::SingleInstance instance;
     const platform::SystemClock clock;
-    frmMain main(clock, GetAppPath(), [&instance] { return instance.PrevInstance(); });
+    frmMain main(clock, location.folder, [&instance] { return instance.PrevInstance(); });
     if (!main.Form_Load()) return 0;
 
     // A request to end the session or the process closes the window as the close box would, so the window's

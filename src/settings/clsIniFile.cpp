@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "settings/SettingsLocation.h"
 #include "settings/profile.h"
 
 namespace {
@@ -30,15 +31,18 @@ QString clsIniFile::Section() const { return m_section; }
 QString clsIniFile::FileName() const { return m_fileName; }
 
 void clsIniFile::DeleteKeyName(const QString& strKey) {
+    if (!settings::BeforeSettingsWrite(m_fileName)) return;
     platform::WritePrivateProfileString(m_section, strKey, std::nullopt, m_fileName);
 }
 
 void clsIniFile::DeleteSection(QString& strSection) {
     if (strSection.isEmpty()) strSection = m_section;  // the caller's variable receives the name
+    if (!settings::BeforeSettingsWrite(m_fileName)) return;
     platform::WritePrivateProfileString(strSection, std::nullopt, std::nullopt, m_fileName);
 }
 
 bool clsIniFile::SetString(const QString& strKey, const QString& strValue) {
+    if (!settings::BeforeSettingsWrite(m_fileName)) return false;
     return platform::WritePrivateProfileString(m_section, strKey, strValue, m_fileName);
 }
 

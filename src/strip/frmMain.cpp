@@ -25,6 +25,7 @@
 #include "moongate/frmMoongateList.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowPlace.h"
+#include "settings/LoginStart.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       mnuPopupMoongateList(mnuPopup, QStringLiteral("ムーンゲート表を見る(&M)")),
       mnuPopupAlert(mnuPopup, QStringLiteral("開門の通知(&T)...")),
       mnuPopupCalibrate(mnuPopup, QStringLiteral("ゲーム内時刻に合わせる(&G)...")),
+      mnuPopupLoginStart(mnuPopup, QStringLiteral("ログイン時に起動する(&L)"), true),
       mnuPopupSep2(mnuPopup, QStringLiteral("-")),
       mnuPopupAlwaysontop(mnuPopup, QStringLiteral("常に手前に表示(&A)"), true),
       mnuPopupHideRealDatetime(mnuPopup, QStringLiteral("リアル日時を表示しない(&N)"), true),
@@ -146,6 +148,8 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     m_alerts->onChange([this] { tmrTimer.fireNow(); });
     mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
+    connect(&mnuPopup, &QMenu::aboutToShow, this, [this] { mnuPopup_Click(); });
+    mnuPopupLoginStart.onClick(this, [this] { mnuPopupLoginStart_Click(); });
     cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
     mnuPopupAlwaysontop.onClick(this, [this] { mnuPopupAlwaysontop_Click(); });
     mnuPopupHideRealDatetime.onClick(this, [this] { mnuPopupHideRealDatetime_Click(); });
@@ -474,6 +478,17 @@ void frmMain::mnuPopupVersioninfo_Click() {
     frmAbout about(this);
     about.Form_Load();
     platform::ShowModal(about);
+}
+
+void frmMain::mnuPopup_Click() {
+    mnuPopupLoginStart.setChecked(settings::LoginStartOn(settings::LoginStartOfThisProcess()));
+}
+
+// Like the other options, the new state comes from what is stored (here: whether the entry is there), and the tick
+// shows what the folder holds afterwards, also when the entry could not be written.
+void frmMain::mnuPopupLoginStart_Click() {
+    const settings::LoginStart start = settings::LoginStartOfThisProcess();
+    mnuPopupLoginStart.setChecked(settings::SetLoginStart(start, !settings::LoginStartOn(start)));
 }
 
 void frmMain::Form_QueryUnload() {

@@ -74,6 +74,7 @@ class frmMain : public platform::Form {
     platform::MenuItem mnuPopupMoongateList;
     platform::MenuItem mnuPopupAlert;
     platform::MenuItem mnuPopupCalibrate;
+    platform::MenuItem mnuPopupLoginStart;
     platform::MenuItem mnuPopupSep2;
     platform::MenuItem mnuPopupAlwaysontop;
     platform::MenuItem mnuPopupHideRealDatetime;
@@ -105,6 +106,9 @@ class frmMain : public platform::Form {
     void mnuPopupMoongateList_Click();
     void mnuPopupVersioninfo_Click();
     void mnuPopupCalibrate_Click();
+    // Start at login: the tick shows whether the autostart entry is there, read anew each time the menu opens.
+    void mnuPopup_Click();
+    void mnuPopupLoginStart_Click();
     frmWDDescription* weekdayPopup() const;
     frmMoongateList* moongateList() const;
     // The moongate alerts, and their settings window while it is open.

@@ -1,0 +1,79 @@
+#pragma once
+// Which Horaweld.ini is the settings file. A copy of the program in a folder of its own (the build folder,
+// `make install`, a copied folder) keeps the file beside itself. A program installed for everyone (nothing beside
+// /usr/bin/horaweld) keeps each user's file in $XDG_CONFIG_HOME/horaweld, first made as a copy of the delivered
+// file from $XDG_DATA_DIRS, and never writes beside itself, whoever runs it.
+//
+// The decision reads only what it is given and whether files exist; PrepareSettingsLocation makes the folder and
+// the first copy. Every settings object of the run goes through the location set with UseSettingsLocation.
+#include <sys/types.h>
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace settings {
+
+// What the decision reads of the running process.
+struct LocationInputs {
+    QProcessEnvironment environment;
+    QString programFolder;  // the folder of the running program, ending with '/'
+    uid_t uid = 0;          // the user the program runs as
+    QString accountHome;    // that user's home folder in the account database, for a HOME unset or relative
+};
+
+enum class SettingsPlace : uint8_t {
+    BesideProgram,  // the Horaweld.ini beside the program
+    UserConfig,     // $XDG_CONFIG_HOME/horaweld/Horaweld.ini
+    ReadOnly,       // a file that is read but never written: the run keeps its changes to itself
+};
+
+struct SettingsLocation {
+    SettingsPlace place = SettingsPlace::BesideProgram;
+    QString folder;         // the folder of the settings file, ending with '/'; empty: no location decided
+    QString deliveredFile;  // the delivered Horaweld.ini found under $XDG_DATA_DIRS; empty when there is none
+    QString problem;        // why nothing is written this run, said once on stderr; empty when all is well
+
+    QString file() const { return folder.isEmpty() ? QString() : folder + QStringLiteral("Horaweld.ini"); }
+    bool writable() const { return place != SettingsPlace::ReadOnly; }
+};
+
+// The running process: its environment, its user and the user's home.
+LocationInputs ThisProcess(const QString& programFolder);
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else .config in the home folder
+// ($HOME when absolute, else the account's). Empty when no home folder is known.
+QString ConfigHome(const LocationInputs& inputs);
+
+// The absolute folders of $XDG_DATA_DIRS in their order (/usr/local/share and /usr/share when it is unset or
+// empty), each ending with '/'.
+QStringList DataDirs(const QProcessEnvironment& environment);
+
+// Decides where the settings file is, without changing anything (--help reports it too).
+SettingsLocation DecideSettingsLocation(const LocationInputs& inputs);
+
+// The delivered Horaweld.ini: the first one under the absolute folders of $XDG_DATA_DIRS (/usr/local/share and
+// /usr/share when it is unset or empty); empty when there is none.
+QString FindDeliveredFile(const QProcessEnvironment& environment);
+
+// Makes the user's settings folder (mode 700) and, when there is no settings file yet, the byte-for-byte copy of
+// the delivered one. A folder that cannot be made or written, or belongs to another user, turns the location
+// into one that is read and never written: the user's file when one is there, otherwise the delivered file.
+// uid is the user the program runs as.
+SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t uid);
+
+// Makes folder and its missing parents with mode 700. Root makes none inside a folder of another user. Empty on
+// success, else what went wrong.
+QString MakePrivateFolder(const QString& folder, uid_t uid);
+
+// The location every settings object of this run writes through. An empty location (the default) puts no rule
+// on any file.
+void UseSettingsLocation(const SettingsLocation& location);
+
+// Called before every write to a settings file: false when the write must not happen (a read-only location).
+// A per-user file deleted while the program runs is first made again from the delivered copy, so the one change
+// does not become the whole file.
+bool BeforeSettingsWrite(const QString& fileName);
+
+}  // namespace settings

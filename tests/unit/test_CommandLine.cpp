@@ -1,0 +1,69 @@
+// The command line: our two options, Qt's own passing through, and everything else refused.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "info/CommandLine.h"
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+TEST(CommandLine, EachArgumentListGivesItsAction) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        CommandLineAction action;
+        const char* error;  // for Refuse
+    };
+    const Case cases[] = {
+        {"nothing: run", {}, CommandLineAction::Run, ""},
+        {"--help", {"--help"}, CommandLineAction::ShowHelp, ""},
+        {"-h", {"-h"}, CommandLineAction::ShowHelp, ""},
+        {"--version", {"--version"}, CommandLineAction::ShowVersion, ""},
+        {"the first of the two decides", {"--version", "--help"}, CommandLineAction::ShowVersion, ""},
+        {"Qt's options with their values", {"-platform", "offscreen", "-display", ":3", "-reverse"},
+         CommandLineAction::Run, ""},
+        {"Qt takes two dashes too", {"--platform", "xcb", "--style=Fusion", "-stylesheet=a.qss"}, CommandLineAction::Run, ""},
+        {"a value is never read as an option", {"-qwindowtitle", "--help", "-name", "--bogus"}, CommandLineAction::Run, ""},
+        {"our option after Qt's", {"-platform", "offscreen", "--version"}, CommandLineAction::ShowVersion, ""},
+        {"an unknown option", {"--bogus"}, CommandLineAction::Refuse, "horaweld: unknown option '--bogus'"},
+        {"an unknown option before --help", {"-x", "--help"}, CommandLineAction::Refuse, "horaweld: unknown option '-x'"},
+        {"a name that only begins like Qt's", {"-platformx", "y"}, CommandLineAction::Refuse,
+         "horaweld: unknown option '-platformx'"},
+        {"= only where Qt reads it", {"-platform=xcb"}, CommandLineAction::Refuse,
+         "horaweld: unknown option '-platform=xcb'"},
+        {"our options take no value", {"--help=yes"}, CommandLineAction::Refuse, "horaweld: unknown option '--help=yes'"},
+        {"a Qt option without its value", {"-display"}, CommandLineAction::Refuse,
+         "horaweld: option '-display' needs a value"},
+        {"a file name", {"Horaweld.ini"}, CommandLineAction::Refuse, "horaweld: unexpected argument 'Horaweld.ini'"},
+        {"a lone dash", {"-"}, CommandLineAction::Refuse, "horaweld: unexpected argument '-'"},
+        {"the end of options, then nothing", {"--"}, CommandLineAction::Refuse, "horaweld: unexpected argument '--'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLineRequest request = ReadCommandLine(c.arguments);
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.error, QString::fromUtf8(c.error));
+    }
+}
+
+TEST(CommandLine, HelpNamesTheSettingsFileInUseAndVersionIsTheVersionWindowsCaption) {
+    settings::SettingsLocation location;
+    location.place = settings::SettingsPlace::UserConfig;
+    location.folder = "/home/someone/.config/horaweld/";
+    location.deliveredFile = "/usr/share/horaweld/Horaweld.ini";
+    const QString help = UsageText(location);
+    EXPECT_TRUE(help.startsWith(UsageLine()));
+    EXPECT_TRUE(help.contains("Settings file: /home/someone/.config/horaweld/Horaweld.ini\n"));
+    EXPECT_TRUE(help.contains("/usr/share/horaweld/Horaweld.ini"));
+    for (const char* option : {"--help", "--version", "-platform"}) EXPECT_TRUE(help.contains(option)) << option;
+
+    location.place = settings::SettingsPlace::BesideProgram;
+    location.folder = "/opt/clock/";
+    EXPECT_TRUE(UsageText(location).contains("Settings file: /opt/clock/Horaweld.ini\n  (beside the program"));
+
+    EXPECT_EQ(VersionText(), "Horaweld Ver1.21.00");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The autostart entry: where it goes, which entry it is, switching it on and off, and the Exec line of an entry
+// written for a copy of the program anywhere.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "settings/LoginStart.h"
+#include "support/FileBytes.h"
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QByteArray kInstalledEntry =
+    "[Desktop Entry]\nType=Application\nName=Horaweld\nExec=horaweld\nIcon=io.github.horaweld.Horaweld\n"
+    "Name[ja]=\xe6\x99\x82\xe8\xa8\x88\n";
+
+class LoginStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(root + "bin"));
+        ASSERT_TRUE(QDir().mkpath(root + "share/applications"));
+        writeFileBytes(program(), "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(program(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+
+    QString program() const { return root + "bin/horaweld"; }
+    QString installedEntry() const { return root + "share/applications/io.github.horaweld.Horaweld.desktop"; }
+    QString autostartEntry() const { return root + "config/autostart/io.github.horaweld.Horaweld.desktop"; }
+
+    settings::LocationInputs inputs() const {
+        settings::LocationInputs in;
+        in.environment.insert("HOME", root + "home");
+        in.environment.insert("XDG_CONFIG_HOME", root + "config");
+        in.environment.insert("XDG_DATA_DIRS", root + "share");
+        in.environment.insert("PATH", "relative:" + root + "bin");
+        in.programFolder = root + "bin/";
+        return in;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+TEST_F(LoginStartTest, EntryGoesIntoTheAutostartFolderOfTheConfigurationFolder) {
+    EXPECT_EQ(settings::DesktopId(), "io.github.horaweld.Horaweld");
+    settings::LocationInputs in = inputs();
+    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile, autostartEntry());
+    in.environment.insert("XDG_CONFIG_HOME", "config");
+    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile,
+              root + "home/.config/autostart/io.github.horaweld.Horaweld.desktop")
+        << "a relative XDG_CONFIG_HOME is ignored";
+    in.environment.remove("XDG_CONFIG_HOME");
+    in.environment.remove("HOME");
+    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile, QString());
+    EXPECT_FALSE(settings::SetLoginStart(settings::LoginStartFor(in, program()), true)) << "nowhere to write it";
+}
+
+// The installed launcher is copied only when it starts this very program.
+TEST_F(LoginStartTest, InstalledLauncherIsUsedOnlyWhenItStartsThisProgram) {
+    ASSERT_TRUE(QDir().mkpath(root + "elsewhere"));
+    writeFileBytes(root + "elsewhere/horaweld", "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(root + "elsewhere/horaweld", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::link(program(), root + "bin/clock-link"));
+    struct Case {
+        const char* what;
+        QByteArray exec;
+        bool used;
+    };
+    const Case cases[] = {
+        {"a name found along PATH", "horaweld", true},
+        {"the absolute path", QFile::encodeName(program()), true},
+        {"a link to the program", QFile::encodeName(root + "bin/clock-link") + " --flag", true},
+        {"quoted", "\"" + QFile::encodeName(program()) + "\"", true},
+        {"another copy", QFile::encodeName(root + "elsewhere/horaweld"), false},
+        {"a name not along PATH", "some-other-clock", false},
+        {"a relative path", "bin/horaweld", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray entry = kInstalledEntry;
+        entry.replace("Exec=horaweld", "Exec=" + c.exec);
+        writeFileBytes(installedEntry(), entry);
+        EXPECT_EQ(settings::LoginStartFor(inputs(), program()).installedEntry, c.used ? installedEntry() : QString());
+    }
+}
+
+TEST_F(LoginStartTest, SwitchingOnCopiesTheInstalledLauncherOrWritesOneAndOffRemovesIt) {
+    writeFileBytes(installedEntry(), kInstalledEntry);
+    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
+    EXPECT_FALSE(settings::LoginStartOn(start));
+    EXPECT_TRUE(settings::SetLoginStart(start, true));
+    EXPECT_TRUE(settings::LoginStartOn(start));
+    EXPECT_EQ(readFileBytes(autostartEntry()), kInstalledEntry) << "byte for byte";
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(root + "config/autostart").constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    EXPECT_FALSE(settings::SetLoginStart(start, false));
+    EXPECT_FALSE(QFileInfo::exists(autostartEntry()));
+    EXPECT_FALSE(settings::SetLoginStart(start, false)) << "off twice is still off";
+
+    // A copy that is not the installed program gets an entry of its own.
+    const QString copy = root + "bin/horaweld copy";
+    writeFileBytes(copy, "#!/bin/sh\n");
+    const settings::LoginStart other = settings::LoginStartFor(inputs(), copy);
+    EXPECT_TRUE(settings::SetLoginStart(other, true));
+    EXPECT_EQ(readFileBytes(autostartEntry()), settings::GeneratedEntry(copy));
+    EXPECT_TRUE(readFileBytes(autostartEntry()).contains("\nExec=\"" + QFile::encodeName(copy) + "\"\n"));
+}
+
+TEST_F(LoginStartTest, HiddenEntryMeansOffAndSwitchingOnReplacesIt) {
+    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
+    ASSERT_TRUE(QDir().mkpath(root + "config/autostart"));
+    struct Case {
+        const char* what;
+        QByteArray entry;
+        bool on;
+    };
+    const Case cases[] = {
+        {"Hidden=true", "[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n", false},
+        {"Hidden = true with blanks", "[Desktop Entry]\nHidden = true\n", false},
+        {"Hidden=false", "[Desktop Entry]\nType=Application\nExec=x\nHidden=false\n", true},
+        {"Hidden=true in another group", "[Desktop Entry]\nExec=x\n[Desktop Action a]\nHidden=true\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(autostartEntry(), c.entry);
+        EXPECT_EQ(settings::LoginStartOn(start), c.on);
+    }
+    writeFileBytes(autostartEntry(), cases[0].entry);
+    EXPECT_TRUE(settings::SetLoginStart(start, true));
+    EXPECT_EQ(readFileBytes(autostartEntry()), settings::GeneratedEntry(program()));
+}
+
+TEST_F(LoginStartTest, UnwritableAutostartFolderLeavesItOff) {
+    writeFileBytes(root + "config", "a file where the folder should be");
+    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
+    EXPECT_FALSE(settings::SetLoginStart(start, true));
+    EXPECT_EQ(readFileBytes(root + "config"), "a file where the folder should be");
+}
+
+// Quoted as the desktop entry rules say, then with every backslash doubled as in any string value.
+TEST(LoginStartExec, ProgramPathsBecomeOneExecWord) {
+    struct Case {
+        const char* what;
+        const char* program;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"plain", "/usr/bin/horaweld", "/usr/bin/horaweld"},
+        {"Japanese text needs no quotes", "/home/u/時計/horaweld", "/home/u/時計/horaweld"},
+        {"a blank", "/home/u/my clock/horaweld", "\"/home/u/my clock/horaweld\""},
+        {"a percent sign is doubled", "/home/u/100%/horaweld", "/home/u/100%%/horaweld"},
+        {"quote, dollar, backtick", "/a \"b\" $c `d`/h", "\"/a \\\\\"b\\\\\" \\\\$c \\\\`d\\\\`/h\""},
+        {"a backslash", "/a\\b/h", "\"/a\\\\\\\\b/h\""},
+        {"a single quote", "/it's/h", "\"/it's/h\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(settings::ExecWord(QString::fromUtf8(c.program)), QString::fromUtf8(c.word));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+// Which settings file the program uses, its first copy, the runs that write nothing, and a file deleted while the
+// program runs. Every home, program folder and data folder is a temporary folder; the user is given, not taken.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "settings/SettingsLocation.h"
+#include "settings/clsIniFile.h"
+#include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using settings::SettingsLocation;
+using settings::SettingsPlace;
+
+const QByteArray kDelivered = "[Setting]\r\nAdjust=0\r\n[MoonGate]\r\nGate01=\xe3\x83\x86\xe3\x82\xa3\xe3\x83\xab\r\n"
+                              "Gate02=Dunbarton\r\n";
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What one folder holds, names only.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class SettingsLocationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(root + "bin"));
+        ASSERT_TRUE(QDir().mkpath(root + "home"));
+        ASSERT_TRUE(QDir().mkpath(root + "share/horaweld"));
+        writeFileBytes(deliveredFile(), kDelivered);
+    }
+    void TearDown() override { settings::UseSettingsLocation({}); }
+
+    QString deliveredFile() const { return root + "share/horaweld/Horaweld.ini"; }
+
+    // A process of this user with a home, the temporary data folder and the program in bin/.
+    settings::LocationInputs inputs() const {
+        settings::LocationInputs in;
+        in.environment.insert("HOME", root + "home");
+        in.environment.insert("XDG_DATA_DIRS", root + "share");
+        in.programFolder = root + "bin/";
+        in.uid = ::geteuid();
+        in.accountHome = root + "account";
+        return in;
+    }
+
+    // Decided and prepared, as a start-up does it.
+    SettingsLocation started(const settings::LocationInputs& in) const {
+        return settings::PrepareSettingsLocation(settings::DecideSettingsLocation(in), in.uid);
+    }
+
+    static QString adjustIn(const QString& file) {
+        clsIniFile ini;
+        ini.FileName(file);
+        ini.Section("Setting");
+        return ini.GetString("Adjust", "none");
+    }
+    static bool setAdjust(const QString& file, const QString& value) {
+        clsIniFile ini;
+        ini.FileName(file);
+        ini.Section("Setting");
+        return ini.SetString("Adjust", value);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+};
+
+TEST_F(SettingsLocationTest, DecisionFollowsTheFileBesideTheProgramThenTheXdgVariables) {
+    struct Case {
+        const char* what;
+        bool fileBesideProgram;
+        // XDG_CONFIG_HOME and HOME: "/x" stands for x in the temporary folder, anything else is taken as it is.
+        std::optional<const char*> configHome;
+        std::optional<const char*> home;
+        const char* expectedFolder;             // below root
+    };
+    const Case cases[] = {
+        {"a file beside the program wins over every variable", true, "/config", "/home", "bin/"},
+        {"XDG_CONFIG_HOME set", false, "/config", "/home", "config/horaweld/"},
+        {"XDG_CONFIG_HOME unset: ~/.config", false, std::nullopt, "/home", "home/.config/horaweld/"},
+        {"XDG_CONFIG_HOME empty: ~/.config", false, "", "/home", "home/.config/horaweld/"},
+        {"XDG_CONFIG_HOME relative is ignored: ~/.config", false, "relative/config", "/home", "home/.config/horaweld/"},
+        {"HOME unset: the account's home", false, std::nullopt, std::nullopt, "account/.config/horaweld/"},
+        {"HOME relative: the account's home", false, std::nullopt, "home", "account/.config/horaweld/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(root + "bin/Horaweld.ini");
+        if (c.fileBesideProgram) writeFileBytes(root + "bin/Horaweld.ini", "[Setting]\r\n");
+        settings::LocationInputs in = inputs();
+        in.environment.remove("HOME");
+        const auto set = [&](const char* name, std::optional<const char*> given) {
+            if (!given) return;
+            const QString value = QString::fromUtf8(*given);
+            in.environment.insert(name, value.startsWith('/') ? dir.path() + value : value);
+        };
+        set("XDG_CONFIG_HOME", c.configHome);
+        set("HOME", c.home);
+        const SettingsLocation location = settings::DecideSettingsLocation(in);
+        EXPECT_EQ(location.folder, root + c.expectedFolder);
+        EXPECT_EQ(location.file(), root + c.expectedFolder + "Horaweld.ini");
+        EXPECT_EQ(location.place, c.fileBesideProgram ? SettingsPlace::BesideProgram : SettingsPlace::UserConfig);
+        EXPECT_TRUE(location.problem.isEmpty());
+    }
+    EXPECT_EQ(entries(root), (QStringList{"bin", "home", "share"})) << "deciding makes no folder";
+    EXPECT_EQ(entries(root + "bin"), QStringList{}) << "deciding writes nothing beside the program";
+}
+
+TEST_F(SettingsLocationTest, DeliveredFileIsTheFirstUnderTheAbsoluteDataFolders) {
+    ASSERT_TRUE(QDir().mkpath(root + "second/horaweld"));
+    writeFileBytes(root + "second/horaweld/Horaweld.ini", "[Setting]\r\n");
+    ASSERT_TRUE(QDir().mkpath(root + "folder-only/horaweld/Horaweld.ini"));
+    struct Case {
+        const char* what;
+        QString dataDirs;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the first folder that has one", root + "none:" + root + "share:" + root + "second", deliveredFile()},
+        {"order decides", root + "second/:" + root + "share", root + "second/horaweld/Horaweld.ini"},
+        {"relative and empty entries are skipped", "share::" + root + "second", root + "second/horaweld/Horaweld.ini"},
+        {"a folder of that name is no file", root + "folder-only", QString()},
+        {"none anywhere", root + "none", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment;
+        environment.insert("XDG_DATA_DIRS", c.dataDirs);
+        EXPECT_EQ(settings::FindDeliveredFile(environment), c.expected);
+    }
+    EXPECT_EQ(settings::DataDirs(QProcessEnvironment()), (QStringList{"/usr/local/share/", "/usr/share/"}));
+    QProcessEnvironment empty;
+    empty.insert("XDG_DATA_DIRS", "");
+    EXPECT_EQ(settings::DataDirs(empty), (QStringList{"/usr/local/share/", "/usr/share/"}));
+}
+
+TEST_F(SettingsLocationTest, FirstStartCopiesTheDeliveredFileIntoAPrivateFolderAndLaterStartsKeepTheUsersFile) {
+    const SettingsLocation location = started(inputs());
+    const QString folder = root + "home/.config/horaweld/";
+    ASSERT_EQ(location.place, SettingsPlace::UserConfig);
+    EXPECT_TRUE(location.problem.isEmpty()) << location.problem.toStdString();
+    EXPECT_EQ(location.file(), folder + "Horaweld.ini");
+    EXPECT_EQ(readFileBytes(location.file()), kDelivered) << "byte for byte";
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(root + "home/.config"), 0700u) << "a missing ~/.config is made private too";
+    EXPECT_EQ(entries(folder), QStringList{"Horaweld.ini"}) << "no temporary file is left";
+    EXPECT_EQ(entries(root + "bin"), QStringList{});
+
+    const QByteArray changed = kDelivered + "; the user's own note\r\n";
+    writeFileBytes(location.file(), changed);
+    const SettingsLocation again = started(inputs());
+    EXPECT_EQ(again.file(), location.file());
+    EXPECT_EQ(readFileBytes(location.file()), changed) << "an existing file is never replaced";
+}
+
+TEST_F(SettingsLocationTest, ExistingFolderKeepsItsModeAndAMissingDeliveredFileGivesTheBuiltInDefaults) {
+    const QString folder = root + "home/.config/horaweld";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0750), 0);
+    QFile::remove(deliveredFile());
+
+    const SettingsLocation location = started(inputs());
+    EXPECT_EQ(location.place, SettingsPlace::UserConfig);
+    EXPECT_TRUE(location.deliveredFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(location.file())) << "nothing to copy: no file until the first change";
+    EXPECT_EQ(modeOf(folder), 0750u) << "a folder the user made keeps the user's mode";
+    EXPECT_EQ(adjustIn(location.file()), "none");
+
+    settings::UseSettingsLocation(location);
+    EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+    EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
+}
+
+// A folder that cannot be made or written: the delivered settings, read and never written, said once.
+TEST_F(SettingsLocationTest, UnusableConfigFolderRunsWithTheDeliveredFileAndWritesNothing) {
+    writeFileBytes(root + "a-file", "not a folder");
+    ASSERT_TRUE(QDir().mkpath(root + "config"));
+    writeFileBytes(root + "config/horaweld", "not a folder");
+    struct Case {
+        const char* what;
+        QString configHome;
+        bool delivered;
+        QString readFrom;  // the file the run reads
+    };
+    const Case cases[] = {
+        {"under a file: cannot be made", root + "a-file/config", true, deliveredFile()},
+        {"the settings folder is a file", root + "config", true, deliveredFile()},
+        {"no delivered file either: the built-in defaults", root + "a-file/config", false,
+         root + "a-file/config/horaweld/Horaweld.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.delivered) {
+            writeFileBytes(deliveredFile(), kDelivered);
+        } else {
+            QFile::remove(deliveredFile());
+        }
+        settings::LocationInputs in = inputs();
+        in.environment.insert("XDG_CONFIG_HOME", c.configHome);
+        const SettingsLocation location = started(in);
+        EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+        EXPECT_FALSE(location.writable());
+        EXPECT_TRUE(location.problem.startsWith("horaweld: ")) << location.problem.toStdString();
+        EXPECT_FALSE(location.problem.contains('\n')) << "one line";
+        EXPECT_EQ(QDir::cleanPath(location.file()), QDir::cleanPath(c.readFrom));
+        EXPECT_EQ(adjustIn(location.file()), c.delivered ? "0" : "none");
+
+        settings::UseSettingsLocation(location);
+        EXPECT_FALSE(setAdjust(location.file(), "3"));
+        EXPECT_EQ(readFileBytes(deliveredFile()), c.delivered ? kDelivered : QByteArray());
+        EXPECT_EQ(entries(root + "share/horaweld"), c.delivered ? QStringList{"Horaweld.ini"} : QStringList{});
+        EXPECT_EQ(readFileBytes(root + "a-file"), "not a folder");
+        settings::UseSettingsLocation({});
+    }
+}
+
+// Permission bits stop nobody who runs as root, so the user becomes an ordinary one for the check.
+TEST_F(SettingsLocationTest, ConfigFolderWithoutWritePermissionIsReadButNeverWritten) {
+    const QString folder = root + "home/.config/horaweld";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray theirs = "[Setting]\r\nAdjust=4.5\r\n";
+    writeFileBytes(folder + "/Horaweld.ini", theirs);
+    uid_t user = ::geteuid();
+    if (user == 0) {
+        user = 65534;
+        for (const QString& path : {root, root + "home", root + "home/.config", folder, folder + "/Horaweld.ini"}) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user, user), 0);
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    SettingsLocation location;
+    {
+        OrdinaryUser ordinary;
+        if (!ordinary.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+        settings::LocationInputs in = inputs();
+        in.uid = user;
+        location = started(in);
+        settings::UseSettingsLocation(location);
+        EXPECT_FALSE(setAdjust(location.file(), "6"));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+    EXPECT_FALSE(location.problem.isEmpty());
+    EXPECT_EQ(location.file(), folder + "/Horaweld.ini") << "the user's own file is read, not the delivered one";
+    EXPECT_EQ(adjustIn(location.file()), "4.5");
+    EXPECT_EQ(readFileBytes(location.file()), theirs);
+    EXPECT_EQ(entries(folder), QStringList{"Horaweld.ini"});
+}
+
+// Root is held to the same rules: never beside the program, never into a folder of another user.
+TEST_F(SettingsLocationTest, RootUsesItsConfigFolderAndStaysOutOfOtherUsersFolders) {
+    settings::LocationInputs in = inputs();
+    in.uid = 0;
+    // A home that belongs to root, as /root does.
+    if (::geteuid() == 0) {
+        const SettingsLocation own = started(in);
+        EXPECT_EQ(own.place, SettingsPlace::UserConfig);
+        EXPECT_EQ(own.file(), root + "home/.config/horaweld/Horaweld.ini");
+        EXPECT_EQ(readFileBytes(own.file()), kDelivered);
+    }
+    EXPECT_EQ(entries(root + "bin"), QStringList{}) << "the program's folder, writable for root, stays empty";
+
+    // The home of another user (HOME kept by sudo): root neither makes folders in it nor writes in its own.
+    ASSERT_TRUE(QDir().mkpath(root + "user/.config/horaweld"));
+    ASSERT_TRUE(QDir().mkpath(root + "other"));
+    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
+    if (::geteuid() == 0) {
+        for (const QString& path : {root + "user", root + "user/.config", root + "user/.config/horaweld", root + "other"}) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
+        }
+    }
+    struct Case {
+        const char* what;
+        QString home;
+    };
+    const Case cases[] = {
+        {"a settings folder of another user", root + "user"},
+        {"a home of another user without one", root + "other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in.environment.insert("HOME", c.home);
+        const SettingsLocation location = started(in);
+        EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+        EXPECT_FALSE(location.problem.isEmpty());
+        EXPECT_EQ(location.file(), deliveredFile());
+        settings::UseSettingsLocation(location);
+        EXPECT_FALSE(setAdjust(location.file(), "3"));
+        settings::UseSettingsLocation({});
+    }
+    EXPECT_EQ(entries(root + "user/.config/horaweld"), QStringList{});
+    EXPECT_EQ(entries(root + "other"), QStringList{});
+    EXPECT_EQ(readFileBytes(deliveredFile()), kDelivered);
+}
+
+TEST_F(SettingsLocationTest, NoHomeAtAllRunsWithTheDeliveredFile) {
+    settings::LocationInputs in = inputs();
+    in.environment.remove("HOME");
+    in.accountHome.clear();
+    SettingsLocation location = settings::DecideSettingsLocation(in);
+    EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+    EXPECT_EQ(location.file(), deliveredFile());
+    EXPECT_FALSE(location.problem.isEmpty());
+
+    QFile::remove(deliveredFile());
+    location = settings::DecideSettingsLocation(in);
+    EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+    EXPECT_EQ(adjustIn(location.file()), "none") << "the built-in defaults";
+    settings::UseSettingsLocation(location);
+    EXPECT_FALSE(setAdjust(location.file(), "3"));
+}
+
+// A write to a settings file deleted while the program runs: the delivered file first, then the change, so the
+// moongate names are still there at the next start.
+TEST_F(SettingsLocationTest, WriteToADeletedFileMakesItAgainFromTheDeliveredCopy) {
+    const SettingsLocation location = started(inputs());
+    settings::UseSettingsLocation(location);
+    const QString folder = root + "home/.config/horaweld";
+    const QByteArray changed = QByteArray(kDelivered).replace("Adjust=0", "Adjust=1.5");
+    struct Case {
+        const char* what;
+        bool removeFolder;
+    };
+    const Case cases[] = {{"the file deleted", false}, {"its whole folder deleted", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removeFolder) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::remove(location.file()));
+        }
+        EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+        EXPECT_EQ(readFileBytes(location.file()), changed);
+        EXPECT_EQ(entries(folder), QStringList{"Horaweld.ini"});
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+
+    // A file that is there is only changed; another settings file is left to the engine alone.
+    EXPECT_TRUE(setAdjust(location.file(), "3"));
+    EXPECT_EQ(readFileBytes(location.file()), QByteArray(kDelivered).replace("Adjust=0", "Adjust=3"));
+    const QString other = root + "other.ini";
+    EXPECT_TRUE(setAdjust(other, "3"));
+    EXPECT_EQ(readFileBytes(other), "[Setting]\r\nAdjust=3\r\n");
+}
+
+TEST_F(SettingsLocationTest, WithoutADeliveredCopyADeletedFileIsMadeWithTheOneChange) {
+    const SettingsLocation location = started(inputs());
+    ASSERT_TRUE(QFile::remove(deliveredFile()));
+    settings::UseSettingsLocation(location);
+    ASSERT_TRUE(QFile::remove(location.file()));
+    EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+    EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
+}
+
+TEST_F(SettingsLocationTest, FileBesideTheProgramDeletedIsMadeWithTheOneChangeAsBefore) {
+    writeFileBytes(root + "bin/Horaweld.ini", kDelivered);
+    const SettingsLocation location = started(inputs());
+    ASSERT_EQ(location.place, SettingsPlace::BesideProgram);
+    settings::UseSettingsLocation(location);
+    ASSERT_TRUE(QFile::remove(location.file()));
+    EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+    EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
+    EXPECT_FALSE(QFileInfo::exists(root + "home/.config")) << "a portable copy writes nothing into the home";
+}
+
+}  // namespace
