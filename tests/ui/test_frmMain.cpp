@@ -257,9 +257,10 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(captions, (QStringList{"アルバイト監視設定(&S)...", "アルバイトを監視する(&C)", "-", "曜日効果を見る(&W)",
-                                     "ムーンゲート表を見る(&M)", "開門の通知(&T)...", "ゲーム内時刻に合わせる(&G)...", "-", "常に手前に表示(&A)",
-                                     "リアル日時を表示しない(&N)", "-", "前景色の設定(&F)...", "背景色の設定(&B)...",
-                                     "-", "終了(&Q)", "-", "バージョン情報(&V)..."}));
+                                     "ムーンゲート表を見る(&M)", "開門の通知(&T)...", "ゲーム内時刻に合わせる(&G)...",
+                                     "ログイン時に起動する(&L)", "-", "常に手前に表示(&A)", "リアル日時を表示しない(&N)", "-",
+                                     "前景色の設定(&F)...", "背景色の設定(&B)...", "-", "終了(&Q)", "-",
+                                     "バージョン情報(&V)..."}));
 
     const auto release = [&w](Qt::MouseButton button) {
         const QPointF at(2, 2);
