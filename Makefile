@@ -1,5 +1,5 @@
 # The README's commands. Each one installs what it needs first.
-.PHONY: run test bench screenshot build build-test clean build-fuzz fuzz fuzz-test
+.PHONY: run test bench screenshot build build-test clean build-fuzz fuzz fuzz-test deb
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -68,3 +68,9 @@ PREFIX ?= $(HOME)/.local/opt/horaweld
 install: build
 	@scripts/setup-debian.sh install
 	@scripts/install.sh $(RELEASE_DIR)/horaweld "$(PREFIX)"
+
+# A Debian package for every user of the machine, built with Debian's tools in a clean copy under build/deb/;
+# the .deb and lintian's report go into build/.
+deb:
+	@scripts/setup-debian.sh deb
+	@scripts/build-deb.sh $(JOBS)

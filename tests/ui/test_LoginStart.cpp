@@ -51,7 +51,7 @@ class LoginStartCommand : public SettingsFolderTest {
         ASSERT_TRUE(window->Form_Load());
     }
 
-    QString entry() const { return config.path() + "/autostart/io.github.horaweld.Horaweld.desktop"; }
+    QString entry() const { return config.path() + "/autostart/io.github.horaweld.horaweld.desktop"; }
 
     // Opens the popup menu and closes it again; returns the tick it showed.
     bool tickAtOpening() {

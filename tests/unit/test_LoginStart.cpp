@@ -16,7 +16,7 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace {
 
 const QByteArray kInstalledEntry =
-    "[Desktop Entry]\nType=Application\nName=Horaweld\nExec=horaweld\nIcon=io.github.horaweld.Horaweld\n"
+    "[Desktop Entry]\nType=Application\nName=Horaweld\nExec=horaweld\nIcon=io.github.horaweld.horaweld\n"
     "Name[ja]=\xe6\x99\x82\xe8\xa8\x88\n";
 
 class LoginStartTest : public ::testing::Test {
@@ -31,8 +31,8 @@ class LoginStartTest : public ::testing::Test {
     }
 
     QString program() const { return root + "bin/horaweld"; }
-    QString installedEntry() const { return root + "share/applications/io.github.horaweld.Horaweld.desktop"; }
-    QString autostartEntry() const { return root + "config/autostart/io.github.horaweld.Horaweld.desktop"; }
+    QString installedEntry() const { return root + "share/applications/io.github.horaweld.horaweld.desktop"; }
+    QString autostartEntry() const { return root + "config/autostart/io.github.horaweld.horaweld.desktop"; }
 
     settings::LocationInputs inputs() const {
         settings::LocationInputs in;
@@ -49,12 +49,12 @@ class LoginStartTest : public ::testing::Test {
 };
 
 TEST_F(LoginStartTest, EntryGoesIntoTheAutostartFolderOfTheConfigurationFolder) {
-    EXPECT_EQ(settings::DesktopId(), "io.github.horaweld.Horaweld");
+    EXPECT_EQ(settings::DesktopId(), "io.github.horaweld.horaweld");
     settings::LocationInputs in = inputs();
     EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile, autostartEntry());
     in.environment.insert("XDG_CONFIG_HOME", "config");
     EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile,
-              root + "home/.config/autostart/io.github.horaweld.Horaweld.desktop")
+              root + "home/.config/autostart/io.github.horaweld.horaweld.desktop")
         << "a relative XDG_CONFIG_HOME is ignored";
     in.environment.remove("XDG_CONFIG_HOME");
     in.environment.remove("HOME");
