@@ -1,5 +1,6 @@
 #include "info/CommandLine.h"
 
+#include <QFileInfo>
 #include <array>
 
 #include "info/InfoTexts.h"
@@ -99,7 +100,9 @@ QString UsageText(const settings::SettingsLocation& location) {
                           "on to Qt.\n"
                           "\n"
                           "Settings file: ") +
-           (location.file().isEmpty() ? QStringLiteral("none") : location.file()) + QStringLiteral("\n  (") +
+           (location.writable() || QFileInfo::exists(location.file()) ? location.file()
+                                                                       : QStringLiteral("none, the built-in settings")) +
+           QStringLiteral("\n  (") +
            placeText(location) +
            QStringLiteral(")\n"
                           "A Horaweld.ini beside the program is used when there is one; otherwise each user's\n"

@@ -31,6 +31,9 @@ pass "Xvfb on $DISPLAY"
 
 # Leaks reported at exit come from Qt and fontconfig caches, not from us.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# A program without a Horaweld.ini beside it keeps its settings in the configuration folder: a private one, so no
+# run touches the settings of the user who runs the tests.
+export XDG_CONFIG_HOME=$XV_SCRATCH/config
 
 app=$XV_SCRATCH/app
 xv_isolated_copy "$binary" "$app"

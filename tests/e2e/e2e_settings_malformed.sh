@@ -16,6 +16,11 @@ far=$XV_SCRATCH/far.ini
 sed 's/^Adjust=[^\r]*\r$/Adjust=43200\r/' "$fixture" >"$far"
 [ "$(e2e_setting_value Adjust "$far")" = 43200 ] || fail "could not set Adjust=43200 in a copy of the fixture"
 
+# Without a file beside it the program keeps its settings in the private configuration folder, first copied from
+# a delivered file when one is found: none is, here, whatever the machine has installed.
+export XDG_DATA_DIRS=$XV_SCRATCH/no-data
+own_ini=$XDG_CONFIG_HOME/horaweld/Horaweld.ini
+
 # write_case NAME FILE: the settings file of the case (none for "missing"). Values that must not be read are
 # offsets of 43200 and places away from the corner.
 write_case() {
@@ -108,6 +113,10 @@ for row in "${cases[@]}"; do
   e2e_quit "$pid" "$wid"
   # A UTF-16 file must still be one, and is compared as the text it holds.
   text=$ini old_text=$XV_SCRATCH/before.ini
+  if [ "$name" = missing ]; then
+    [ ! -e "$ini" ] || fail "$name: the program wrote a settings file beside itself"
+    text=$own_ini
+  fi
   if [ "$name" = utf16-bom ]; then
     [ "$(head -c 2 "$ini" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "$name: the quit lost the byte-order mark"
     iconv -f UTF-16 -t UTF-8 "$ini" >"$XV_SCRATCH/text.ini" 2>/dev/null || fail "$name: the quit wrote bytes that are no UTF-16"
