@@ -138,6 +138,13 @@ bool exists(const QString& path) {
     return ::lstat(localPath(path).constData(), &info) == 0;
 }
 
+// The end of the one line said on stderr when the run writes nothing.
+QString runsWith(const QString& readFrom) {
+    return (readFrom.isEmpty() ? QStringLiteral("running with the built-in settings")
+                               : QStringLiteral("running with the settings of %1").arg(readFrom)) +
+           QStringLiteral(", and no change is kept after this run");
+}
+
 // The location of a run that writes nothing: the user's own file when there is one, else the delivered file, else
 // no file at all (the built-in defaults).
 SettingsLocation readOnly(const SettingsLocation& decided, const QString& why) {
@@ -152,10 +159,8 @@ SettingsLocation readOnly(const SettingsLocation& decided, const QString& why) {
         readFrom = decided.deliveredFile;
     }
     location.problem = QStringLiteral("horaweld: the settings folder %1 cannot be used (%2); ")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(decided.folder)), why) +
-                       (readFrom.isEmpty() ? QStringLiteral("running with the built-in settings")
-                                           : QStringLiteral("running with the settings of %1").arg(readFrom)) +
-                       QStringLiteral(", and no change is kept after this run");
+                           .arg(QDir::cleanPath(decided.folder), why) +
+                       runsWith(readFrom);
     return location;
 }
 
@@ -227,10 +232,7 @@ SettingsLocation DecideSettingsLocation(const LocationInputs& inputs) {
             location.deliveredFile.isEmpty() ? QStringLiteral("/dev/null/") : folderOf(location.deliveredFile);
         location.problem =
             QStringLiteral("horaweld: no home folder is known (HOME is unset and the account names none); ") +
-            (location.deliveredFile.isEmpty()
-                 ? QStringLiteral("running with the built-in settings")
-                 : QStringLiteral("running with the settings of %1").arg(location.deliveredFile)) +
-            QStringLiteral(", and no change is kept after this run");
+            runsWith(location.deliveredFile);
         return location;
     }
     location.folder = withSlash(configHome) + QStringLiteral("horaweld/");
