@@ -69,9 +69,7 @@ void frmAlertSetting::Form_Load() {
     setCaption(QStringLiteral("開門の通知"));
     const QStringList& names = m_alerts.Names();
     for (const QString& name : names) lstDestinations.AddItem(name);
-    for (int32_t row = 0; row < lstDestinations.ListCount(); ++row) {
-        lstDestinations.setSelected(row, m_alerts.Watched(names.at(row)));
-    }
+    ShowWatched();
     lstDestinations.setVisible(!names.isEmpty());
     lblNothing.setVisible(names.isEmpty());
     updLead.setValue(m_alerts.Choice().lead);
@@ -85,11 +83,18 @@ void frmAlertSetting::lstDestinations_ItemCheck(int32_t row) {
     if (row < 0 || row >= m_alerts.Names().size()) return;
     stored(m_alerts.setWatched(m_alerts.Names().at(row), lstDestinations.Selected(row)));
     // A name that stands twice in the list is one choice: its other rows follow.
+    ShowWatched();
+}
+
+void frmAlertSetting::ShowWatched() {
+    // The ticks the program sets are no choice of the user's.
+    const bool loading = m_loading;
     m_loading = true;
-    for (int32_t other = 0; other < lstDestinations.ListCount(); ++other) {
-        lstDestinations.setSelected(other, m_alerts.Watched(m_alerts.Names().at(other)));
+    const QStringList& names = m_alerts.Names();
+    for (int32_t row = 0; row < lstDestinations.ListCount() && row < names.size(); ++row) {
+        lstDestinations.setSelected(row, m_alerts.Watched(names.at(row)));
     }
-    m_loading = false;
+    m_loading = loading;
 }
 
 void frmAlertSetting::updLead_Change() { stored(m_alerts.setLead(static_cast<int16_t>(updLead.Value()))); }

@@ -17,6 +17,8 @@ class frmAlertSetting : public platform::Form {
 
     // Fills the window from the choice in force.
     void Form_Load();
+    // Ticks the destinations watched now, after a choice made here or in another window.
+    void ShowWatched();
 
     void lstDestinations_ItemCheck(int32_t row);
     void updLead_Change();

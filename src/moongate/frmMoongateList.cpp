@@ -19,15 +19,32 @@ const QString& fontName() {
     return name;
 }
 
+// The mark of a watched destination: in the row's own colours, so it stands out as well as the text does in any
+// colours the user chose, and inverted with the rest of the row when the row is highlighted.
+const QString& watchMark() {
+    static const QString mark = QStringLiteral("●");
+    return mark;
+}
+
+// What a screen reader says for the mark, between the row's closing time and its destination.
+const QString& spokenWatchMark() {
+    static const QString spoken = QStringLiteral("通知対象");
+    return spoken;
+}
+
 }  // namespace
 
 using namespace moongate;
 
-frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock, const platform::ClockSource& clock,
-                                 QString settingsFolder)
+frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock, DestinationWatch& watch,
+                                 const platform::ClockSource& clock, QString settingsFolder)
     : tmrOnceTimer(this, [this] { tmrOnceTimer_Timer(); }),
       tmrPassTimer(this, [this] { tmrPassTimer_Timer(); }),
+      mnuDestination(this, QStringLiteral("行き先のメニュー")),
+      mnuDestinationWatch(mnuDestination, QStringLiteral("この行き先の開門を通知する"), true),
+      mnuDestinationSetting(mnuDestination, QStringLiteral("通知の設定(&T)...")),
       m_gameClock(gameClock),
+      m_watch(watch),
       m_clock(clock),
       m_settingsFolder(std::move(settingsFolder)) {
     // Owned by the strip: it stays above it and goes with it.
@@ -44,10 +61,11 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
         {lblOpen, 60, 60, 975, 195, false},
         {lblFrom, 1080, 60, 300, 180, true},
         {lblClose, 1380, 60, 975, 195, false},
+        {lblWatch, 2400, 60, 240, 195, true},
         {lblMoongate, 2940, 60, 1635, 195, false},
     };
     // Made row by row: a screen reader reads a window's controls in the order they were made, and so reads each
-    // row's opening, closing and destination together.
+    // row's opening, closing, mark and destination together.
     for (size_t i = 0; i < kElements; ++i) {
         for (const Template& design : templates) {
             auto& element = design.array[i];
@@ -58,7 +76,18 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
     }
     for (size_t i = 1; i < kElements; ++i) {
         lblMoongate[i]->onClick([this, i] { lblMoongate_Click(static_cast<int16_t>(i)); });
+        lblMoongate[i]->onMouseUp(
+            [this, i](Qt::MouseButton button) { lblMoongate_MouseUp(static_cast<int16_t>(i), button); });
+        lblWatch[i]->setSpokenCaption(spokenWatchMark());
     }
+    // The menu has already turned the tick over when it reports the click: the tick is the choice.
+    mnuDestinationWatch.onClick(this, [this] { mnuDestinationWatch_Click(); });
+    mnuDestinationSetting.onClick(this, [this] { mnuDestinationSetting_Click(); });
+    // A choice made here, in the alerts' settings or anywhere else shows in the marks at once.
+    connect(&m_watch, &DestinationWatch::changed, this, [this] {
+        if (m_stop) return;
+        for (size_t i = 1; i < kElements; ++i) ShowWatchMark(i);
+    });
     tmrOnceTimer.setEnabled(false);
     tmrPassTimer.setInterval(100);
     // Each tick of the strip's game clock brings a pass: they bring every new second, game day and offset. By
@@ -72,8 +101,8 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
     });
 }
 
-std::array<frmMoongateList::LabelColumn*, 4> frmMoongateList::columns() {
-    return {&lblOpen, &lblFrom, &lblClose, &lblMoongate};
+std::array<frmMoongateList::LabelColumn*, 5> frmMoongateList::columns() {
+    return {&lblOpen, &lblFrom, &lblClose, &lblWatch, &lblMoongate};
 }
 
 void frmMoongateList::Form_Load() {
@@ -104,7 +133,8 @@ void frmMoongateList::Form_Load() {
         {lblOpen, 60, 180, false, nullptr, 1080},
         {lblFrom, 0, 180, true, " ～ ", 0},
         {lblClose, 0, 180, true, nullptr, 450},
-        {lblMoongate, 60 + 60, 0, false, nullptr, 0},
+        {lblWatch, 60, 0, false, nullptr, 0},
+        {lblMoongate, 60, 0, false, nullptr, 0},
     };
     for (size_t i = 1; i < kElements; ++i) {
         const float top = i == 1 ? 60.0F : lblOpen[i - 1]->Top() + lblOpen[i - 1]->Height();
@@ -127,8 +157,8 @@ void frmMoongateList::Form_Load() {
     for (LabelColumn* labels : columns()) (*labels)[0]->setVisible(false);
 
     setHeight(lblOpen[1]->Height() * kTimetableRows + 480);
-    setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblMoongate[1]->Width() +
-             240);
+    setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblWatch[1]->Width() +
+             lblMoongate[1]->Width() + 240);
     setLeft((platform::ScreenWidth() - Width()) / 2);
     setTop((platform::ScreenHeight() - Height()) / 2);
 
@@ -186,6 +216,7 @@ void frmMoongateList::tmrPassTimer_Timer() {
         }
     }
     lblMoongate[1]->setCaption(nameAt(m_names, gate.row.destination));
+    ShowWatchMark(1);
 
     if (m_stop) return;
     showRows();
@@ -210,6 +241,7 @@ void frmMoongateList::showRows() {
         if (first || row.destination != shown.destination) {
             shown.destination = row.destination;
             setIfChanged(*lblMoongate[i], nameAt(m_names, row.destination));
+            ShowWatchMark(i);
         }
     }
 }
@@ -225,6 +257,30 @@ void frmMoongateList::lblMoongate_Click(int16_t index) {
             label.setForeColor(same ? m_backColor : m_foreColor);
         }
     }
+}
+
+void frmMoongateList::lblMoongate_MouseUp(int16_t index, Qt::MouseButton button) {
+    if (button != Qt::RightButton || index < 1 || index > kTimetableRows || m_stop) return;
+    // The menu acts on the name the row showed when it opened, whatever the passes show while it is open. A row
+    // beyond a short list has no destination to watch.
+    m_menuName = lblMoongate[static_cast<size_t>(index)]->Caption();
+    mnuDestinationWatch.setEnabled(!m_menuName.isEmpty());
+    mnuDestinationWatch.setChecked(!m_menuName.isEmpty() && m_watch.Watched(m_menuName));
+    mnuDestination.ShowAtMouse();
+}
+
+void frmMoongateList::mnuDestinationWatch_Click() {
+    if (m_menuName.isEmpty()) return;
+    // A settings file that cannot take the choice still leaves it in force for the run; the alerts' settings
+    // window is where that is said.
+    m_watch.setWatched(m_menuName, mnuDestinationWatch.Checked());
+}
+
+void frmMoongateList::mnuDestinationSetting_Click() { m_watch.ShowSettings(); }
+
+void frmMoongateList::ShowWatchMark(size_t i) {
+    const QString name = lblMoongate[i]->Caption();
+    setIfChanged(*lblWatch[i], !name.isEmpty() && m_watch.Watched(name) ? watchMark() : QString());
 }
 
 void frmMoongateList::ResetRowColors() {

@@ -2,13 +2,15 @@
 // The moongate timetable: the next 40 openings of the gate, one row each with its opening, closing and
 // destination, kept current while the window is open by passes that come with every tick of the strip's game
 // clock and, between ticks, when row 1 turns by itself at game 06:00 and 18:00. A click on a destination
-// highlights every row that leads there.
+// highlights every row that leads there. Every row whose destination is watched for alerts carries a mark before
+// the name; a right click on a destination opens a menu to watch it or stop, and to open the alerts' settings.
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "alerts/DestinationWatch.h"
 #include "clock/GameClockView.h"
 #include "moongate/Schedule.h"
 #include "platform/ClockSource.h"
@@ -18,9 +20,10 @@
 class frmMoongateList : public platform::Form {
   public:
     // owner is the window it stays above and goes with; gameClock gives the game day and the clock offset and
-    // brings a pass with each of its ticks; settingsFolder holds Horaweld.ini and ends with a separator.
-    frmMoongateList(QWidget& owner, const GameClockView& gameClock, const platform::ClockSource& clock,
-                    QString settingsFolder);
+    // brings a pass with each of its ticks; watch tells which destinations are watched and hears of every change;
+    // settingsFolder holds Horaweld.ini and ends with a separator.
+    frmMoongateList(QWidget& owner, const GameClockView& gameClock, DestinationWatch& watch,
+                    const platform::ClockSource& clock, QString settingsFolder);
 
     void Form_Load();
     // Fires once, 50 ms after the load, runs the first pass and starts the pass timer.
@@ -28,6 +31,10 @@ class frmMoongateList : public platform::Form {
     // One refresh pass: the title and the 40 rows for the present moment.
     void tmrPassTimer_Timer();
     void lblMoongate_Click(int16_t index);
+    // The right button opens the destination's menu for the row's name.
+    void lblMoongate_MouseUp(int16_t index, Qt::MouseButton button);
+    void mnuDestinationWatch_Click();
+    void mnuDestinationSetting_Click();
 
     // Element 0 of each array is the hidden design template; rows are 1 to 40.
     static constexpr size_t kElements = moongate::kTimetableRows + 1;
@@ -35,24 +42,36 @@ class frmMoongateList : public platform::Form {
     LabelColumn lblOpen;
     LabelColumn lblFrom;
     LabelColumn lblClose;
+    // The mark of a watched destination, "●", before its name; empty in the other rows.
+    LabelColumn lblWatch;
     LabelColumn lblMoongate;
     platform::Timer tmrOnceTimer;
     // Between the strip's ticks it sleeps until row 1 next turns by itself.
     platform::Timer tmrPassTimer;
 
+    platform::PopupMenu mnuDestination;
+    platform::MenuItem mnuDestinationWatch;
+    platform::MenuItem mnuDestinationSetting;
+    // The name the open menu was opened for.
+    QString DestinationMenuName() const { return m_menuName; }
+
   protected:
     void Form_QueryUnload() override;
 
   private:
-    // The four label arrays, left to right.
-    std::array<LabelColumn*, 4> columns();
+    // The label arrays, left to right.
+    std::array<LabelColumn*, 5> columns();
     void ResetRowColors();
     void showRows();
+    // Row i's mark, for the name it shows now.
+    void ShowWatchMark(size_t i);
 
     const GameClockView& m_gameClock;
+    DestinationWatch& m_watch;
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
     QStringList m_names;
+    QString m_menuName;
     int32_t m_backColor = 0;
     int32_t m_foreColor = 0;
     bool m_stop = false;

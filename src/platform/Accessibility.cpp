@@ -15,7 +15,7 @@ class LabelAccessible : public QAccessibleWidget {
   public:
     explicit LabelAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return static_cast<const Label*>(widget())->Caption();
+        if (kind == QAccessible::Name) return static_cast<const Label*>(widget())->SpokenCaption();
         return QAccessibleWidget::text(kind);
     }
 };

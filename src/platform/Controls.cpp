@@ -167,7 +167,21 @@ void Label::applyColours() {
 void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (m_click && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_click();
+    if (!rect().contains(event->position().toPoint())) return;
+    if (event->button() == Qt::LeftButton) {
+        if (m_click) m_click();
+    } else if (m_mouseUp) {
+        m_mouseUp(event->button());
+    }
+}
+
+void Label::setSpokenCaption(const QString& spoken) {
+    // The toolkit tells a listening screen reader of the new name.
+    if (spoken != accessibleName()) setAccessibleName(spoken);
+}
+
+QString Label::SpokenCaption() const {
+    return m_caption.isEmpty() || accessibleName().isEmpty() ? m_caption : accessibleName();
 }
 
 UpDown::UpDown(QWidget* parent) : Placed<QWidget>(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
@@ -269,5 +283,7 @@ void MenuItem::onClick(QObject* context, std::function<void()> handler) {
 PopupMenu::PopupMenu(QWidget* parent, const QString& caption) : QMenu(caption, parent) {}
 
 void PopupMenu::PopupAtMouse() { exec(QCursor::pos()); }
+
+void PopupMenu::ShowAtMouse() { popup(QCursor::pos()); }
 
 }  // namespace platform

@@ -59,6 +59,12 @@ class Label : public Placed<QWidget> {
     void setToolTipText(const QString& text) { setToolTip(text); }
     // Runs handler on a left-button click inside the label. Without one, clicks are swallowed as before.
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    // Runs handler with the button of every other click inside the label (the right one opens a context menu).
+    void onMouseUp(std::function<void(Qt::MouseButton)> handler) { m_mouseUp = std::move(handler); }
+    // What a screen reader reads for a caption that is a sign rather than words (a mark, an arrow); empty: the
+    // caption itself. A label without a caption says nothing either way.
+    void setSpokenCaption(const QString& spoken);
+    QString SpokenCaption() const;
     QString ToolTipText() const { return toolTip(); }
     QString Tag;
 
@@ -89,6 +95,7 @@ class Label : public Placed<QWidget> {
     int32_t m_backColor;
     int32_t m_foreColor;
     std::function<void()> m_click;
+    std::function<void(Qt::MouseButton)> m_mouseUp;
 };
 
 // The up/down arrows: two small buttons, one click one step.
@@ -170,6 +177,8 @@ class PopupMenu : public QMenu {
     PopupMenu(QWidget* parent, const QString& caption);
     // Shows the menu at the mouse and returns when it has closed.
     void PopupAtMouse();
+    // Shows the menu at the mouse and returns at once; the commands run as they are chosen.
+    void ShowAtMouse();
 };
 
 }  // namespace platform

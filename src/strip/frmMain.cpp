@@ -143,9 +143,14 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
     mnuPopupAlert.onClick(this, [this] { mnuPopupAlert_Click(); });
-    // The alerts due are given on each tick, and a new choice of them is scheduled at once.
+    // The alerts due are given on each tick, and a new choice of them is scheduled at once and shown at once in
+    // every window that shows it, whichever window it was made in.
     connect(&m_clockView, &GameClockView::movedOn, this, [this] { m_alerts->Check(m_adjust); });
-    m_alerts->onChange([this] { tmrTimer.fireNow(); });
+    m_alerts->onChange([this] {
+        tmrTimer.fireNow();
+        if (m_alertSetting) m_alertSetting->ShowWatched();
+        emit m_watch.changed();
+    });
     mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
     connect(&mnuPopup, &QMenu::aboutToShow, this, [this] { mnuPopup_Click(); });
@@ -428,7 +433,7 @@ void frmMain::mnuPopupMoongateList_Click() {
         m_moongateList->close();
         delete m_moongateList;
     }
-    auto* list = new frmMoongateList(*this, m_clockView, m_clock, m_settingsFolder);
+    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Form_Load();
     m_moongateList = list;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "alerts/DestinationWatch.h"
 #include "alerts/clsAlerts.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClockView.h"
@@ -162,6 +163,21 @@ class frmMain : public platform::Form {
         const frmMain& m_strip;
     };
     StripClockView m_clockView{*this};
+
+    // The alerts' choice of destinations, as the timetable reads and changes it.
+    class StripWatch final : public DestinationWatch {
+      public:
+        explicit StripWatch(frmMain& strip) : m_strip(strip) {}
+        bool Watched(const QString& name) const override { return m_strip.alerts().Watched(name); }
+        bool setWatched(const QString& name, bool watched) override {
+            return m_strip.alerts().setWatched(name, watched);
+        }
+        void ShowSettings() override { m_strip.mnuPopupAlert_Click(); }
+
+      private:
+        frmMain& m_strip;
+    };
+    StripWatch m_watch{*this};
 
     float sngWorkAreaHeight = 0.0F;
     float sngLastLeft = 0.0F;

@@ -103,18 +103,30 @@ TEST_F(ScreenReader, ReadsTheStripLeftToRightWithoutWhatIsHidden) {
     }
 }
 
+// A row whose destination is watched for alerts says so between its closing time and its destination.
 TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
     frmMain& w = start("");
     w.mnuPopupMoongateList_Click();
     frmMoongateList& list = *w.moongateList();
     list.tmrOnceTimer_Timer();
-    QStringList expected;
-    for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
-        expected << list.lblOpen[i]->Caption() << QStringLiteral(" ～ ") << list.lblClose[i]->Caption()
-                 << list.lblMoongate[i]->Caption();
-    }
     ASSERT_FALSE(list.lblMoongate[1]->Caption().isEmpty());
-    expectRead(list, QAccessible::Window, list.Caption(), expected);
+    const QString watched = list.lblMoongate[6]->Caption();
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "one destination watched" : "none watched");
+        if (watching) w.alerts().setWatched(watched, true);
+        QStringList expected;
+        int marks = 0;
+        for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
+            expected << list.lblOpen[i]->Caption() << QStringLiteral(" ～ ") << list.lblClose[i]->Caption();
+            if (watching && list.lblMoongate[i]->Caption() == watched) {
+                expected << QStringLiteral("通知対象");
+                ++marks;
+            }
+            expected << list.lblMoongate[i]->Caption();
+        }
+        EXPECT_EQ(marks, watching ? 2 : 0) << "rows 6 and 27";
+        expectRead(list, QAccessible::Window, list.Caption(), expected);
+    }
 }
 
 TEST_F(ScreenReader, ReadsThePopupAndTheVersionWindow) {

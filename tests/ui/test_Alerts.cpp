@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "alerts/clsAlerts.h"
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
+#include "moongate/frmMoongateList.h"
 #include "clock/WakeSchedule.h"
 #include "common/modCommon.h"
+#include "platform/Colours.h"
 #include "platform/Notifications.h"
 #include "strip/frmMain.h"
 #include "support/FakeDesktop.h"
@@ -290,6 +293,202 @@ TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
     tickAt(kOpens - 180.0);
     tickAt(kOpens);
     EXPECT_TRUE(server.requests.empty());
+}
+
+// The timetable's marks and its menu. At 13:29 on 2005-07-21 (the offset as above) row 1 is the gate of P17
+// that opens at 13:39; each row is the next destination of the rotation, so P17 comes again in row 22, P18 in rows 2
+// and 23, P3 in rows 8 and 29 and P5 in rows 10 and 31.
+class TimetableAlerts : public Alerts {
+  protected:
+    frmMoongateList& openTimetable(const QByteArray& alertSection, int count = 21) {
+        start(alertSection, kOpens - 600.0, count);
+        main->mnuPopupMoongateList_Click();
+        frmMoongateList& list = *main->moongateList();
+        list.tmrOnceTimer_Timer();
+        return list;
+    }
+
+    // A right click on row i's destination, as the user makes it.
+    static void rightClick(frmMoongateList& list, size_t i) {
+        QTest::mouseClick(list.lblMoongate[i].get(), Qt::RightButton);
+    }
+
+    // Chooses an item of the open menu with the mouse.
+    static void choose(frmMoongateList& list, const platform::MenuItem& item) {
+        ASSERT_TRUE(list.mnuDestination.isVisible());
+        QTest::mouseClick(&list.mnuDestination, Qt::LeftButton, {},
+                          list.mnuDestination.actionGeometry(item.action()).center());
+    }
+};
+
+// The rows whose mark shows; every mark is the same sign.
+std::vector<size_t> markedRows(const frmMoongateList& list) {
+    std::vector<size_t> rows;
+    for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
+        const QString mark = list.lblWatch[i]->Caption();
+        if (mark.isEmpty()) continue;
+        EXPECT_EQ(mark, QStringLiteral("●")) << "row " << i;
+        rows.push_back(i);
+    }
+    return rows;
+}
+
+// The rows that lead to any of names.
+std::vector<size_t> rowsOf(const frmMoongateList& list, const QStringList& names) {
+    std::vector<size_t> rows;
+    for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
+        if (names.contains(list.lblMoongate[i]->Caption())) rows.push_back(i);
+    }
+    return rows;
+}
+
+using Rows = std::vector<size_t>;
+
+TEST_F(TimetableAlerts, WatchedRowsCarryTheMarkBesideTheHighlightAndFollowEveryChange) {
+    frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P17\"\r\nWatch2=\"Gone from the list\"\r\nWatch3=\"P3\"\r\n");
+    ASSERT_EQ(list.lblMoongate[1]->Caption(), QStringLiteral("P17"));
+    ASSERT_EQ(rowsOf(list, {QStringLiteral("P17")}), (Rows{1, 22}));
+    ASSERT_EQ(rowsOf(list, {QStringLiteral("P3")}), (Rows{8, 29}));
+    EXPECT_EQ(markedRows(list), (Rows{1, 8, 22, 29}));
+    // The mark stands between the closing time and the name, on the row's background.
+    EXPECT_GT(list.lblWatch[1]->x(), list.lblClose[1]->x() + list.lblClose[1]->width());
+    EXPECT_LE(list.lblWatch[1]->x() + list.lblWatch[1]->width(), list.lblMoongate[1]->x());
+    EXPECT_TRUE(list.lblWatch[1]->isVisible());
+    EXPECT_LE(list.lblWatch[1]->sizeHint().width(), list.lblWatch[1]->width());
+
+    // The click highlight is what it always was, and the mark goes with its row's colours.
+    const int32_t back = GetBackColor(folder);
+    const int32_t fore = GetForeColor(folder);
+    const auto expectHighlight = [&](const Rows& lit) {
+        for (size_t i = 1; i <= moongate::kTimetableRows; ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << i);
+            const bool on = std::find(lit.begin(), lit.end(), i) != lit.end();
+            for (const auto* array : {&list.lblOpen, &list.lblFrom, &list.lblClose, &list.lblWatch, &list.lblMoongate}) {
+                EXPECT_EQ((*array)[i]->BackColor(), on ? fore : back);
+                EXPECT_EQ((*array)[i]->ForeColor(), on ? back : fore);
+            }
+        }
+    };
+    QTest::mouseClick(list.lblMoongate[2].get(), Qt::LeftButton);
+    expectHighlight({2, 23});
+    QTest::mouseClick(list.lblMoongate[22].get(), Qt::LeftButton);
+    expectHighlight({1, 22});
+    EXPECT_EQ(markedRows(list), (Rows{1, 8, 22, 29}));
+
+    // A choice in the settings window shows at once, and leaves the highlight as it is.
+    main->mnuPopupAlert_Click();
+    frmAlertSetting* setting = main->alertSetting();
+    ASSERT_NE(setting, nullptr);
+    setting->lstDestinations.setSelected(2, false);  // P3
+    setting->lstDestinations.setSelected(4, true);   // P5
+    EXPECT_EQ(markedRows(list), (Rows{1, 10, 22, 31}));
+    expectHighlight({1, 22});
+
+    // As the rows move on, the marks go with the names: once P17's gate has closed, P18 is row 1.
+    tickAt(kCloses + 1.0);
+    list.tmrPassTimer_Timer();
+    ASSERT_EQ(list.lblMoongate[1]->Caption(), QStringLiteral("P18"));
+    EXPECT_EQ(markedRows(list), rowsOf(list, {QStringLiteral("P17"), QStringLiteral("P5")}));
+    EXPECT_EQ(markedRows(list), (Rows{9, 21, 30}));
+}
+
+TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce) {
+    frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P17\"\r\n");
+    main->mnuPopupAlert_Click();
+    frmAlertSetting* setting = main->alertSetting();
+    ASSERT_NE(setting, nullptr);
+    const int32_t back = GetBackColor(folder);
+
+    rightClick(list, 22);
+    ASSERT_TRUE(list.mnuDestination.isVisible());
+    QStringList captions;
+    for (const QAction* action : list.mnuDestination.actions()) captions << action->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("この行き先の開門を通知する"), QStringLiteral("通知の設定(&T)...")}));
+    EXPECT_TRUE(list.mnuDestinationWatch.action()->isCheckable());
+    EXPECT_TRUE(list.mnuDestinationWatch.Enabled());
+    EXPECT_TRUE(list.mnuDestinationWatch.Checked());
+    EXPECT_EQ(list.DestinationMenuName(), QStringLiteral("P17"));
+    EXPECT_EQ(list.lblMoongate[22]->BackColor(), back) << "a right click highlights nothing";
+
+    // Unticked: no longer watched, out of the file, unmarked, and unticked in the settings window.
+    choose(list, list.mnuDestinationWatch);
+    EXPECT_FALSE(list.mnuDestination.isVisible());
+    EXPECT_FALSE(main->alerts().Watched(QStringLiteral("P17")));
+    EXPECT_FALSE(readFileBytes(iniPath()).contains("Watch1="));
+    EXPECT_EQ(markedRows(list), Rows{});
+    EXPECT_FALSE(setting->lstDestinations.Selected(16));
+
+    // Another destination, ticked from another of its rows.
+    rightClick(list, 2);
+    EXPECT_FALSE(list.mnuDestinationWatch.Checked());
+    EXPECT_EQ(list.DestinationMenuName(), QStringLiteral("P18"));
+    choose(list, list.mnuDestinationWatch);
+    EXPECT_TRUE(main->alerts().Watched(QStringLiteral("P18")));
+    EXPECT_TRUE(readFileBytes(iniPath()).contains("[Alert]\r\nWatch1=\"P18\"\r\n"));
+    EXPECT_EQ(markedRows(list), (Rows{2, 23}));
+    EXPECT_TRUE(setting->lstDestinations.Selected(17));
+    rightClick(list, 23);
+    EXPECT_TRUE(list.mnuDestinationWatch.Checked());
+    list.mnuDestination.hide();
+
+    // The new choice is scheduled: P18's notice comes three minutes before its opening, 36 minutes after P17's.
+    tickAt(kOpens + 36 * 60 - 180.0);
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P18"));
+}
+
+TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
+    frmMoongateList& list = openTimetable("");
+    EXPECT_EQ(main->alertSetting(), nullptr);
+    rightClick(list, 5);
+    choose(list, list.mnuDestinationSetting);
+    frmAlertSetting* setting = main->alertSetting();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_TRUE(setting->isVisible());
+    EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
+    EXPECT_EQ(markedRows(list), Rows{}) << "opening the settings watches nothing";
+
+    // Through its access key, and again: the same window.
+    rightClick(list, 5);
+    QTest::keyClick(&list.mnuDestination, Qt::Key_T);
+    EXPECT_FALSE(list.mnuDestination.isVisible());
+    EXPECT_EQ(main->alertSetting(), setting);
+    main->mnuPopupAlert_Click();
+    EXPECT_EQ(main->alertSetting(), setting);
+}
+
+TEST_F(TimetableAlerts, ARowBeyondAShortListHasNothingToWatch) {
+    frmMoongateList& list = openTimetable("", 5);
+    // Row 1 is position 16 of the rotation, past the five names.
+    ASSERT_EQ(list.lblMoongate[1]->Caption(), QString());
+    rightClick(list, 1);
+    ASSERT_TRUE(list.mnuDestination.isVisible());
+    EXPECT_FALSE(list.mnuDestinationWatch.Enabled());
+    EXPECT_FALSE(list.mnuDestinationWatch.Checked());
+    EXPECT_TRUE(list.mnuDestinationSetting.Enabled());
+    choose(list, list.mnuDestinationWatch);
+    EXPECT_TRUE(main->alerts().Choice().watched.isEmpty());
+    EXPECT_EQ(markedRows(list), Rows{});
+    EXPECT_FALSE(readFileBytes(iniPath()).contains("[Alert]"));
+    list.mnuDestination.hide();
+}
+
+TEST_F(TimetableAlerts, AReadOnlyFileKeepsTheMarkAndTheAlertForTheRun) {
+    frmMoongateList& list = openTimetable("[Alert]\r\nLead=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner));
+    const QByteArray before = readFileBytes(iniPath());
+    rightClick(list, 1);
+    choose(list, list.mnuDestinationWatch);
+    EXPECT_EQ(readFileBytes(iniPath()), before);
+    EXPECT_TRUE(main->alerts().Watched(QStringLiteral("P17")));
+    EXPECT_EQ(markedRows(list), (Rows{1, 22}));
+    rightClick(list, 22);
+    EXPECT_TRUE(list.mnuDestinationWatch.Checked());
+    list.mnuDestination.hide();
+    tickAt(kOpens - 60.0);
+    ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
+    EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P17"));
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

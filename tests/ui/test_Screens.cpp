@@ -1,5 +1,6 @@
 // Run on screen layouts of Qt's offscreen platform (tests/ui/screens/*.json, chosen by the test command):
-// snapping on two monitors, and the strip's text and its clock warning at 96 and 192 dpi.
+// snapping on two monitors, and the strip's text, its clock warning and the timetable's alert mark at 96 and
+// 192 dpi.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "strip/frmMain.h"
+#include "moongate/frmMoongateList.h"
 #include "common/modCommon.h"
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
@@ -210,6 +212,69 @@ TEST_F(StripText, TheClockWarningGrowsWithTheResolutionAndStandsOutOnLightAndDar
         }
         EXPECT_EQ(strokes, 2) << "at " << dpi << " dpi";
     }
+}
+
+// The timetable's mark of a watched destination, run at 96 and at 192 dpi (tests/ui/screens/dpi-*.json) in a light
+// and a dark desktop scheme: whole inside its place, as big as the text beside it makes it, and as clear against
+// its row as that text, highlighted or not.
+using TimetableText = OnScreens;
+
+TEST_F(TimetableText, TheAlertMarkFitsAndStandsOutInBothSchemes) {
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    struct Scheme {
+        const char* what;
+        QRgb base;
+        QRgb text;
+    };
+    const Scheme schemes[] = {{"light", qRgb(0xFF, 0xFF, 0xFF), qRgb(0x00, 0x00, 0x00)},
+                              {"dark", qRgb(0x1E, 0x1E, 0x1E), qRgb(0xE6, 0xE6, 0xE6)}};
+    const QPalette desktop = QApplication::palette();
+    for (const Scheme& scheme : schemes) {
+        SCOPED_TRACE(scheme.what);
+        QPalette palette = desktop;
+        palette.setColor(QPalette::Base, QColor::fromRgb(scheme.base));
+        palette.setColor(QPalette::Text, QColor::fromRgb(scheme.text));
+        QApplication::setPalette(palette);
+        frmMain& w = start("[MoonGate]\r\nGate1=ティルコネイル\r\nGate2=ダンバートン\r\n");
+        w.mnuPopupMoongateList_Click();
+        frmMoongateList& list = *w.moongateList();
+        list.tmrOnceTimer_Timer();
+        list.show();
+        size_t row = 1;
+        while (row < moongate::kTimetableRows && list.lblMoongate[row]->Caption().isEmpty()) ++row;
+        ASSERT_FALSE(list.lblMoongate[row]->Caption().isEmpty());
+        w.alerts().setWatched(list.lblMoongate[row]->Caption(), true);
+        platform::Label& mark = *list.lblWatch[row];
+        ASSERT_EQ(mark.Caption(), QStringLiteral("●"));
+        EXPECT_LE(mark.sizeHint().width(), mark.width()) << "at " << dpi << " dpi";
+
+        for (const bool highlighted : {false, true}) {
+            SCOPED_TRACE(highlighted ? "highlighted" : "plain");
+            if (highlighted) list.lblMoongate_Click(static_cast<int16_t>(row));
+            const QRgb background = highlighted ? scheme.text : scheme.base;
+            const QImage image = mark.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The disc: the box of what differs from the row's background.
+            QRect disc;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) != background) disc |= QRect(x, y, 1, 1);
+                }
+            }
+            ASSERT_FALSE(disc.isEmpty()) << "no mark drawn";
+            EXPECT_TRUE(image.rect().adjusted(1, 0, -1, 0).contains(disc)) << "cut off at " << dpi << " dpi";
+            EXPECT_GE(disc.height(), static_cast<int>(8 * dpi / 96)) << "at " << dpi << " dpi";
+            EXPECT_GE(disc.width(), disc.height() - 2);
+            EXPECT_LE(disc.width(), disc.height() + 2);
+            // Its middle in the colour of the row's text.
+            EXPECT_GE(contrast(image.pixel(disc.center()), background), 7.0) << "at " << dpi << " dpi";
+            std::printf("%g dpi %s %s: mark %dx%d px at (%d, %d) in a label of %dx%d\n", dpi, scheme.what,
+                        highlighted ? "highlighted" : "plain", disc.width(), disc.height(), disc.x(), disc.y(),
+                        mark.width(), mark.height());
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QApplication::setPalette(desktop);
 }
 
 }  // namespace

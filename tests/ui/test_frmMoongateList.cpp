@@ -307,6 +307,24 @@ class HandClock final : public GameClockView {
     float adjust = 0.0F;
 };
 
+// The alerts' choice held by the test, in place of the strip's.
+class HandWatch final : public DestinationWatch {
+  public:
+    bool Watched(const QString& name) const override { return watched.contains(name); }
+    bool setWatched(const QString& name, bool on) override {
+        if (on) {
+            watched << name;
+        } else {
+            watched.removeAll(name);
+        }
+        emit changed();
+        return true;
+    }
+    void ShowSettings() override { ++settingsShown; }
+    QStringList watched;
+    int settingsShown = 0;
+};
+
 // The timetable needs no strip: it reads the day and the offset from the game clock it is given and passes when
 // that clock moves on.
 TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
@@ -317,8 +335,9 @@ TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
     platform::FixedClock clock(2005, 7, 21, 43200.0);
     HandClock game;
     game.day = GameClock::at(43200.0F, 0.0F).day;
+    HandWatch watch;
     platform::Form owner;
-    QPointer<frmMoongateList> list = new frmMoongateList(owner, game, clock, folder);
+    QPointer<frmMoongateList> list = new frmMoongateList(owner, game, watch, clock, folder);
     list->Form_Load();
     list->tmrOnceTimer_Timer();
     EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" OPENED"));
