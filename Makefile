@@ -20,7 +20,7 @@ run: build
 screenshot: build
 	@cmake --build $(RELEASE_DIR) --target horaweld_shot -j $(JOBS)
 	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld_shot docs/strip.png docs/timetable.png docs/strip-unsynced.png \
-	  docs/calibrate.png
+	  docs/calibrate.png docs/timetable-alerts.png
 
 build-test:
 	@scripts/setup-debian.sh test

@@ -6,8 +6,11 @@
 # With a third and a fourth file, the clock is started again with a clock that reports itself out of step with
 # its time server: the third picture is the strip with its warning sign and the sign's tooltip, the fourth the
 # dialog that sets the game clock from a typed game time. The clock's state is set through HORAWELD_SHOT_SYNC,
-# which only the screenshot build of the program (horaweld_shot) reads.
-# Usage: scripts/screenshot.sh <horaweld binary> <strip png> [<timetable png> [<unsynced strip png> <dialog png>]]
+# which only the screenshot build of the program (horaweld_shot) reads. With a sixth file, before that restart,
+# two destinations of the open timetable are watched through its right-click menu, as a user does it, and the
+# picture is the timetable with their marks and the menu open on one of them.
+# Usage: scripts/screenshot.sh <horaweld binary> <strip png> [<timetable png>
+#          [<unsynced strip png> <dialog png> [<timetable with alerts png>]]]
 set -uo pipefail
 
 binary=${1:?usage: $0 <horaweld binary> <strip png> [<timetable png>]}
@@ -15,6 +18,7 @@ png=${2:?usage: $0 <horaweld binary> <strip png> [<timetable png>]}
 timetable_png=${3:-}
 unsynced_png=${4:-}
 dialog_png=${5:-}
+alerts_png=${6:-}
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=xvfb-lib.sh
 source "$here/xvfb-lib.sh"
@@ -28,6 +32,7 @@ png=$(absolute "$png")
 [ -z "$timetable_png" ] || timetable_png=$(absolute "$timetable_png")
 [ -z "$unsynced_png" ] || unsynced_png=$(absolute "$unsynced_png")
 [ -z "$dialog_png" ] || dialog_png=$(absolute "$dialog_png")
+[ -z "$alerts_png" ] || alerts_png=$(absolute "$alerts_png")
 
 xv_init
 xv_start_server
@@ -66,6 +71,59 @@ mkdir -p "$(dirname -- "$timetable_png")"
 import -window "$list" "$timetable_png" || xv_die "screenshot of the timetable failed"
 echo "Screenshot of the timetable: $timetable_png"
 [ -n "$unsynced_png" ] && [ -n "$dialog_png" ] || exit 0
+
+if [ -n "$alerts_png" ]; then
+  # A destination's label in row ROW of the timetable, at 96 dpi: rows of 180 twips from 60 twips down, the
+  # destination column ending 180 twips before the window's right edge.
+  eval "$(xdotool getwindowgeometry --shell "$list")"
+  list_width=$WIDTH
+  row_y() { echo $((4 + ($1 - 1) * 12 + 6)); }
+  destination_x=$((list_width - 12 - 40))
+  # destination_menu ROW: a right click on the row's destination; prints the menu's window.
+  destination_menu() {
+    local before i menu
+    before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | sort)
+    xdotool mousemove --window "$list" "$destination_x" "$(row_y "$1")" click 3 ||
+      xv_die "xdotool could not click the timetable"
+    for ((i = 0; i < 250; i++)); do
+      menu=$(comm -13 <(echo "$before") <(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | sort) |
+        head -n 1)
+      [ -n "$menu" ] && break
+      sleep 0.02
+    done
+    [ -n "$menu" ] || xv_die "a right click on row $1 of the timetable opened no menu within 5 s"
+    echo "$menu"
+  }
+  # Rows 1 and 3 lead to two different destinations; each is watched from the menu's first command.
+  for row in 1 3; do
+    destination_menu "$row" >/dev/null
+    xdotool key Down Return || xv_die "xdotool could not choose in the menu"
+    sleep 0.3
+  done
+  grep -qa '^\[Alert\]' "$XV_SCRATCH/app/Horaweld.ini" && grep -qa '^Watch2=' "$XV_SCRATCH/app/Horaweld.ini" ||
+    xv_die "the timetable's menu stored no two watched destinations"
+  menu=$(destination_menu 3)
+  # The pointer off the menu, so no item shows as hovered.
+  xdotool mousemove 0 1023
+  sleep 0.5
+  # The timetable's frame and the menu, whichever reaches further.
+  read -r left top < <(xv_frame_origin "$list") || xv_die "cannot read where the timetable is"
+  info=$(xwininfo -id "$list") || xv_die "cannot read where the timetable is"
+  client_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  client_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  # The client area and the frame's border of one pixel beside and below it.
+  right=$((client_x + $(sed -n 's/^ *Width: *//p' <<<"$info") + 1))
+  bottom=$((client_y + $(sed -n 's/^ *Height: *//p' <<<"$info") + 1))
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  right=$((X + WIDTH > right ? X + WIDTH : right))
+  bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+  mkdir -p "$(dirname -- "$alerts_png")"
+  import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$alerts_png" ||
+    xv_die "screenshot of the timetable with its alert marks failed"
+  echo "Screenshot of the timetable with alert marks: $alerts_png"
+  xdotool key Escape
+  sleep 0.2
+fi
 
 # Quit, and start again with a clock that reports itself out of step by up to 16 s (the kernel's largest bound).
 menu_command q
