@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "alerts/DestinationWatch.h"
+#include "moongate/DestinationWatch.h"
 #include "clock/GameClockView.h"
 #include "moongate/Schedule.h"
 #include "platform/ClockSource.h"

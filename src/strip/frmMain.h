@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "alerts/DestinationWatch.h"
+#include "moongate/DestinationWatch.h"
 #include "alerts/clsAlerts.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClockView.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The alerts as the windows other than the strip reach them: which destinations are watched, a change of one of
-// them, and the alerts' settings window. The strip keeps the alerts and hands this out; changed comes after every
-// change of the choice, from whichever window it was made in.
+// What the timetable needs of the alerts: which destinations are watched, a change of one of them, and the
+// alerts' settings window. The strip keeps the alerts and hands this out, so the timetable knows neither; changed
+// comes after every change of the choice, from whichever window it was made in.
 #include <QObject>
 #include <QString>
 
