@@ -9,17 +9,7 @@ Prints four lines: the offset, the destination's name, the opening and the closi
 import datetime
 import sys
 
-
-def destinations(path):
-    names, section = [], None
-    with open(path, "rb") as f:
-        for raw in f.read().decode("cp932").splitlines():
-            line = raw.strip()
-            if line.startswith("[") and line.endswith("]"):
-                section = line[1:-1].lower()
-            elif section == "moongate" and "=" in line:
-                names.append(line.split("=", 1)[1].strip())
-    return names
+from settings_names import destinations
 
 
 def main():

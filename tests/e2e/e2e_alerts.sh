@@ -16,25 +16,7 @@ for tool in dbus-daemon dbus-send dbus-monitor dunst xmessage python3; do
 done
 xv_start_wm
 
-# --- a session bus of our own, with nothing on it that starts by itself -------------------------------
-bus_socket=$XV_SCRATCH/session-bus
-cat >"$XV_SCRATCH/session-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$bus_socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-xv_spawn bus_pid dbus-daemon --config-file="$XV_SCRATCH/session-bus.conf" --nofork
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus_socket
-e2e_poll 10000 test -S "$bus_socket" || fail "the session bus did not start within 10 s"
+e2e_start_session_bus
 has_owner() {
   dbus-send --session --print-reply --reply-timeout=1000 --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:"$1" 2>/dev/null | grep -q 'boolean true'

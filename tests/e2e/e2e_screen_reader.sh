@@ -20,25 +20,7 @@ done
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null ||
   fail "$python cannot load the Atspi bindings (scripts/setup-debian.sh test installs them)"
 
-# --- a session bus of our own ------------------------------------------------------
-# No service folders: nothing starts behind our back, so every process of the run is ours to stop.
-bus_socket=$XV_SCRATCH/session-bus
-cat >"$XV_SCRATCH/session-bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$bus_socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-xv_spawn bus_pid dbus-daemon --config-file="$XV_SCRATCH/session-bus.conf" --nofork
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus_socket
+e2e_start_session_bus
 unset AT_SPI_BUS_ADDRESS
 
 # session_call DEST PATH METHOD ARGS...: one call on the session bus, its reply printed.
@@ -58,11 +40,6 @@ wait_for_name() {
   done
   return 1
 }
-for ((i = 0; i < 200; i++)); do
-  [ -S "$bus_socket" ] && break
-  sleep 0.05
-done
-[ -S "$bus_socket" ] || fail "the session bus did not start within 10 s"
 
 # --- the accessibility bus and its registry ------------------------------------------
 # The launcher keeps the screen-reader switch in the desktop settings; in memory here, not in the user's.

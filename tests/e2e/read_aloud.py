@@ -22,6 +22,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+from settings_names import destinations  # noqa: E402
 
 WEEKDAYS = ["Imbolic", "Alban Eiler", "Beltane", "Alban Heruin", "Lughnasadh", "Alban Elved", "Samhain"]
 DIRECTIONS = ["南", "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西",
@@ -43,19 +44,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
     return condition
-
-
-def destinations(ini_path):
-    """The names of the MoonGate section, in file order, as the program reads them (code page 932)."""
-    names, section = [], None
-    with open(ini_path, "rb") as f:
-        for raw in f.read().decode("cp932").splitlines():
-            line = raw.strip()
-            if line.startswith("[") and line.endswith("]"):
-                section = line[1:-1].lower()
-            elif section == "moongate" and "=" in line:
-                names.append(line.split("=", 1)[1].strip())
-    return names
 
 
 def application(pid, timeout):
