@@ -12,15 +12,19 @@ fi
 purpose=${1:-run}
 
 build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
-# Faces that stand in for those the windows name: a narrow sans serif (DejaVu Sans Condensed), Japanese gothics
-# (IPA), a script face (URW's Z003).
-runtime=(libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
+# Qt's own Japanese texts for its standard dialogs and buttons; faces that stand in for those the windows name: a
+# narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003).
+runtime=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
+  fonts-urw-base35)
 # A virtual X server with a small window manager, so windows get frames and stay-on-top means something.
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 # A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.
 screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A desktop notification server for the moongate alerts' end-to-end test (dbus-monitor, in dbus-bin, listens).
 notices=(dunst)
+# The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
+# xfwm4 composites (opacity only shows under a compositor).
+window_managers=(xfwm4 fluxbox icewm)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
@@ -29,8 +33,10 @@ packaging=(build-essential debhelper dpkg-dev fakeroot lintian desktop-file-util
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
-  test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
-              "${fuzzing[@]}" "${packaging[@]}") ;;
+  test)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
+      "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}")
+    ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;

@@ -68,12 +68,13 @@ xv_spawn() {
   XV_PIDS+=("$out_pid")
 }
 
-# Starts Xvfb on the first free display (the server picks it and reports it
-# through -displayfd, so parallel runs never collide) and exports DISPLAY.
+# xv_start_server [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on the first free display (the server picks
+# it and reports it through -displayfd, so parallel runs never collide) and exports DISPLAY.
 xv_start_server() {
-  local fdfile=$XV_SCRATCH/displayfd number="" i
+  local size=${1:-1280x1024} fdfile=$XV_SCRATCH/displayfd number="" i
+  [[ $size =~ ^[0-9]+x[0-9]+$ ]] || xv_die "xv_start_server: '$size' is not WIDTHxHEIGHT"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
   XV_XVFB_PID=$!
   XV_PIDS+=("$XV_XVFB_PID")
   for ((i = 0; i < 200; i++)); do
@@ -92,21 +93,94 @@ xv_start_server() {
   unset XAUTHORITY
 }
 
-# Starts a small window manager (openbox, with its stock settings) on
-# $DISPLAY and waits until it manages the screen, so that windows get frames
-# and the window manager's states (such as "above") take effect.
-xv_start_wm() {
-  command -v openbox >/dev/null || xv_die "openbox is not installed (scripts/setup-debian.sh installs it)"
-  command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
-  local pid i
-  mkdir -p "$XV_SCRATCH/config"
-  xv_spawn pid env XDG_CONFIG_HOME="$XV_SCRATCH/config" openbox --sm-disable
+# xv_private_bus: a D-Bus session bus of our own, with no service folders (nothing starts behind our back); its
+# address goes into XV_BUS_ADDRESS, not into the environment of every program started.
+XV_BUS_ADDRESS=""
+xv_private_bus() {
+  [ -n "$XV_BUS_ADDRESS" ] && return 0
+  command -v dbus-daemon >/dev/null || xv_die "dbus-daemon is not installed (scripts/setup-debian.sh test installs it)"
+  local socket=$XV_SCRATCH/bus-socket pid i
+  cat >"$XV_SCRATCH/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+EOF
+  xv_spawn pid dbus-daemon --config-file="$XV_SCRATCH/bus.conf" --nofork
   for ((i = 0; i < 200; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    [ -S "$socket" ] && break
+    sleep 0.02
+  done
+  [ -S "$socket" ] || xv_die "the private session bus did not start"
+  XV_BUS_ADDRESS=unix:path=$socket
+}
+
+# The window managers xv_start_wm knows, each with its stock settings in a private home.
+XV_WINDOW_MANAGERS=(openbox xfwm4 fluxbox icewm)
+XV_WM=none
+
+# xv_start_wm [NAME]: starts a window manager (openbox unless told; one of XV_WINDOW_MANAGERS, or none) on $DISPLAY
+# and waits until it manages the screen, so that windows get frames and the window manager's states (such as
+# "above") take effect. xfwm4 runs with its compositor on, so a window's opacity shows on the screen. Sets XV_WM.
+xv_start_wm() {
+  local wm=${1:-openbox} pid i home=$XV_SCRATCH/wm-home
+  XV_WM=$wm
+  [ "$wm" = none ] && return 0
+  command -v "$wm" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
+  command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
+  mkdir -p "$home/.config" "$home/.cache"
+  # Neither the user's own settings nor a session of theirs: a home of its own, no session manager.
+  local env=(env -u SESSION_MANAGER HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache")
+  case "$wm" in
+    openbox) xv_spawn pid "${env[@]}" openbox --sm-disable ;;
+    # xfwm4 reads its settings through Xfce's settings daemon, on a session bus: both of our own, started here
+    # rather than by the bus, so every process of the run is ours to stop. The compositor is asked for
+    # explicitly, with no waiting for a vertical blank that a virtual server never gives.
+    xfwm4)
+      xv_private_bus
+      local xfconfd=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/xfce4/xfconf/xfconfd
+      [ -x "$xfconfd" ] || xv_die "xfconfd is not installed (scripts/setup-debian.sh test installs xfwm4)"
+      env+=(DBUS_SESSION_BUS_ADDRESS="$XV_BUS_ADDRESS")
+      xv_spawn pid "${env[@]}" "$xfconfd"
+      xv_spawn pid "${env[@]}" xfwm4 --compositor=on --vblank=off --sm-client-disable
+      ;;
+    fluxbox)
+      mkdir -p "$home/.fluxbox"
+      : >"$home/.fluxbox/init"
+      xv_spawn pid "${env[@]}" fluxbox -rc "$home/.fluxbox/init"
+      ;;
+    icewm) xv_spawn pid "${env[@]}" ICEWM_PRIVCFG="$home/.icewm" icewm ;;
+    *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} none)" ;;
+  esac
+  for ((i = 0; i < 200; i++)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      [ "$wm" != xfwm4 ] && return 0
+      # The compositor comes up a moment after the window manager: it owns the _NET_WM_CM_S0 selection then.
+      xv_selection_owned _NET_WM_CM_S0 && return 0
+    fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  xv_die "openbox did not take over the screen within 10 s"
+  xv_die "$wm did not take over the screen within 10 s"
+}
+
+# xv_selection_owned NAME: whether some client owns the selection NAME on $DISPLAY (no command-line tool tells).
+xv_selection_owned() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x11.XOpenDisplay(None)
+sys.exit(0 if display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, sys.argv[1].encode(), 0)) else 1)
+EOF
 }
 
 # xv_net_wm_state WID: the window's window-manager states, one atom a line.

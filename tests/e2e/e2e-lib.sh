@@ -26,7 +26,7 @@ grep -q $'\r$' "$fixture" || fail "fixture $fixture has lost its CRLF line ends"
 [ -x "$binary" ] || fail "no executable program at $binary"
 
 xv_init
-xv_start_server
+xv_start_server "${E2E_SCREEN:-}"
 pass "Xvfb on $DISPLAY"
 
 # Leaks reported at exit come from Qt and fontconfig caches, not from us.

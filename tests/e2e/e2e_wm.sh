@@ -1,0 +1,399 @@
+#!/usr/bin/env bash
+# End-to-end checks of placement, stacking, snapping and the fade under one window manager (or none) on a private
+# 1600x900 virtual X server. Each group starts the program afresh; every check of the group runs, and the group
+# fails when one of them does. The last line names each check with ok or FAIL, for the matrix of all window
+# managers.
+#   drag   title-bar drags dropped near each edge and off the right one, a drop in the middle, a move by a program;
+#          the place stored at the quit and found again at the next start
+#   place  a place stored near the right and bottom edges restored against the frame; every window the menu opens
+#          with its whole frame in the work area while the strip stands in the top-left corner; Qt's own dialog
+#          in Japanese
+#   dpi192 at 192 dpi the timetable, taller than the screen, and the strip, wider than it, keep their title bars
+#          on the screen
+#   stack  the stored stay-on-top, the weekday popup above everything and out of the taskbar and the pager, the
+#          timetable owned by the strip, the version window out of the taskbar
+#   fade   the weekday popup's opacity steps in its fifth second, as the property and (under a compositor) on the
+#          screen
+# Usage: e2e_wm.sh <horaweld binary> <tests/e2e folder> <window manager|none> <group>
+set -uo pipefail
+
+wm=${3:?usage: $0 <horaweld binary> <tests/e2e folder> <window manager|none> <group>}
+group=${4:?usage: $0 <horaweld binary> <tests/e2e folder> <window manager|none> <group>}
+E2E_SCREEN=1600x900
+# shellcheck source=e2e-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$1" "$2"
+xv_start_wm "$wm"
+pass "$wm manages $DISPLAY"
+
+SCREEN_W=1600
+SCREEN_H=900
+TWIPS=15
+TIMETABLE_TITLE='^ムーンゲートリスト - '
+POPUP_TITLE='^曜日効果$'
+ABOUT_TITLE='^Version info\. of Horaweld$'
+
+# --- the record of the group's checks ------------------------------------------------
+RESULTS=()
+FAILED=0
+# check ID TEXT COMMAND...: runs one check; the command prints why it failed on stderr.
+check() {
+  local id=$1 text=$2
+  shift 2
+  if "$@"; then
+    pass "[$wm $group] $id: $text"
+    RESULTS+=("$id=ok")
+  else
+    xv_log "FAIL: [$wm $group] $id: $text"
+    RESULTS+=("$id=FAIL")
+    FAILED=1
+  fi
+}
+# skip ID WHY: a check that means nothing under this window manager.
+skip() {
+  echo "skip: [$wm $group] $1: $2"
+  RESULTS+=("$1=skip")
+}
+finish() {
+  echo "matrix $wm $group: ${RESULTS[*]}"
+  if [ "$FAILED" -ne 0 ] && [ -s "$XV_SCRATCH/spawn.log" ]; then
+    xv_log "--- program output ---"
+    tail -n 30 "$XV_SCRATCH/spawn.log" >&2
+  fi
+  exit "$FAILED"
+}
+why() { xv_log "  $*"; return 1; }
+# A step the group cannot go on without: the matrix line still names what ran.
+fail() {
+  xv_log "FAIL: [$wm $group] $*"
+  RESULTS+=("aborted=FAIL")
+  FAILED=1
+  finish
+}
+
+# --- geometry as the X server reports it ------------------------------------------------
+# frame_rect WID: "x y width height" of the window's outer frame.
+frame_rect() {
+  local origin size
+  origin=$(xv_frame_origin "$1") || return 1
+  size=$(e2e_frame_size "$1") || return 1
+  echo "$origin $size"
+}
+# The work area the window manager publishes: "x y width height"; the whole screen without one.
+work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p' | tr -d ' ' |
+    cut -d, -f1-4 | tr ',' ' ')
+  echo "${area:-0 0 $SCREEN_W $SCREEN_H}"
+}
+# inside_work_area WHAT WID: the whole frame, title bar included, lies in the work area.
+inside_work_area() {
+  local x y w h ax ay aw ah
+  read -r x y w h < <(frame_rect "$2") || why "$1: cannot read its frame"
+  read -r ax ay aw ah < <(work_area)
+  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ] ||
+    why "$1: frame ${w}x${h} at ($x $y), the work area is ${aw}x${ah} at ($ax $ay)"
+}
+# wait_frame_at WID "X Y" [MS]: waits for the frame to stand there (default 3 s).
+wait_frame_at() {
+  local deadline=$(($(xv_now_ms) + ${3:-3000}))
+  until [ "$(xv_frame_origin "$1")" = "$2" ]; do
+    [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ' '; }
+# stacking_index WID: the window's place in _NET_CLIENT_LIST_STACKING, bottom first; empty when not listed.
+stacking_index() {
+  xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*# //' | tr -d ' ' | tr ',' '\n' |
+    grep -nix "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+# above_in_stacking UPPER LOWER WHAT: UPPER is stacked above LOWER.
+above_in_stacking() {
+  local upper lower
+  upper=$(stacking_index "$1")
+  lower=$(stacking_index "$2")
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ] ||
+    why "$3: stacking places ${upper:-nothing} over ${lower:-nothing} (bottom first)"
+}
+has_state() { xv_net_wm_state "$1" | grep -qx "$2"; }
+# wait_state WID ATOM WHAT: the window carries the state within 2 s.
+wait_state() {
+  local deadline=$(($(xv_now_ms) + 2000))
+  until has_state "$1" "$2"; do
+    if [ "$(xv_now_ms)" -ge "$deadline" ]; then
+      why "$3: _NET_WM_STATE is '$(xv_net_wm_state "$1" | tr '\n' ' ')', no $2"
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p'; }
+
+# --- driving the program ---------------------------------------------------------------
+# set_setting KEY VALUE: writes KEY=VALUE into [Setting] of the settings file, keeping its CRLF line ends.
+set_setting() {
+  sed -i "s/^$1=[^\r]*\r\$/$1=$2\r/" "$ini"
+  [ "$(e2e_setting_value "$1")" = "$2" ] || fail "could not set $1=$2 in the settings file"
+}
+start() { e2e_start pid wid; }
+menu() { e2e_menu_command "$pid" "$wid" "$1"; }
+find_window() { xv_find_window "$pid" "$1" 10000; }
+# press WID KEY: the key, sent to the window once it has the focus. Without a window manager nothing activates
+# windows, so the focus is set directly.
+press() {
+  if [ "$wm" = none ]; then
+    xdotool windowfocus --sync "$1" key "$2"
+  else
+    xdotool windowactivate --sync "$1" key "$2"
+  fi
+}
+quit() { e2e_quit "$pid" "$wid"; }
+# drag_to WID X Y: an interactive move as a user makes it: the button pressed on the title bar, the pointer moved
+# there in steps, held a moment, released. X Y is where the frame's top-left corner is to land.
+drag_to() {
+  local wid=$1 tx=$2 ty=$3 fx fy top sx sy i steps=15
+  read -r fx fy < <(xv_frame_origin "$wid")
+  IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
+  sx=$((fx + 150))
+  sy=$((fy + ${top:-0} / 2))
+  xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove $((sx + (tx - fx) * i / steps)) $((sy + (ty - fy) * i / steps)) sleep 0.03
+  done
+  xdotool sleep 0.2 mouseup 1
+}
+twips() { echo $(($1 * TWIPS)); }
+
+# --- drag ------------------------------------------------------------------------------
+# dropped NAME X Y WANT_X WANT_Y: a drop at X Y leaves the frame at WANT_X WANT_Y once the move has ended.
+dropped() {
+  drag_to "$wid" "$2" "$3"
+  wait_frame_at "$wid" "$4 $5" 3000 || why "$1: dropped at ($2 $3), the frame is at ($(xv_frame_origin "$wid")), expected ($4 $5)"
+}
+stored_place_is() {
+  local left top
+  left=$(e2e_setting_value Left)
+  top=$(e2e_setting_value Top)
+  [ "$left" = "$(twips "$1")" ] && [ "$top" = "$(twips "$2")" ] ||
+    why "the frame was at ($1 $2) at the quit; stored Left=$left Top=$top, expected $(twips "$1") and $(twips "$2")"
+}
+group_drag() {
+  start
+  local w h ax ay aw ah
+  read -r _ _ w h < <(frame_rect "$wid")
+  read -r ax ay aw ah < <(work_area)
+  if [ "$wm" != none ]; then
+    check drag-middle "drop in the middle stays" dropped middle 500 400 500 400
+    check drag-left "drop 45 px from the left snaps" dropped left 45 300 0 300
+    check drag-top "drop 48 px from the top snaps" dropped top 700 48 700 0
+    check drag-right "drop 523 px off the right comes back" dropped right $((SCREEN_W + 523 - w)) 400 $((SCREEN_W - w)) 400
+    check drag-bottom "drop 43 px above the bottom snaps" dropped bottom 600 $((ay + ah - 43 - h)) 600 $((ay + ah - h))
+  else
+    skip drag-edges "no window manager, no title bar to drag"
+    xdotool windowmove "$wid" 500 400
+    sleep 1
+  fi
+  # Quit where the last move left the frame.
+  local x y
+  read -r x y < <(xv_frame_origin "$wid")
+  quit
+  check stored-place "the stored place is where the frame was" stored_place_is "$x" "$y"
+  start
+  reopened() { wait_frame_at "$wid" "$x $y" 3000 || why "stored at ($x $y), the frame opened at ($(xv_frame_origin "$wid"))"; }
+  check reopen "the next start opens there" reopened
+  moved_by_program() {
+    local x y
+    read -r _ y < <(xv_frame_origin "$wid")
+    xdotool windowmove "$wid" 40 500
+    sleep 1
+    read -r x y < <(xv_frame_origin "$wid")
+    [ "$x" -eq 0 ] && [ "$y" -gt 100 ] || why "moved to (40 500) by a program, the frame went to ($x $y)"
+  }
+  check program-move "a move by a program snaps" moved_by_program
+  quit
+}
+
+# --- place -----------------------------------------------------------------------------
+# on_screen_after KEY TITLE WHAT CLOSE: the menu command KEY opens a window titled TITLE whose frame is in the work
+# area; CLOSE (a key, or "leave") closes it.
+on_screen_after() {
+  menu "$1"
+  local other
+  other=$(find_window "$2") || why "$3: the access key $1 showed no window titled $2" || return 1
+  # Placed once the window manager has framed it.
+  sleep 0.5
+  local result=0
+  inside_work_area "$3" "$other" || result=1
+  [ "$4" = leave ] || press "$other" "$4" 2>/dev/null
+  e2e_poll 3000 gone "$2" || [ "$4" = leave ] || why "$3: $4 did not close it" || result=1
+  return "$result"
+}
+gone() { [ -z "$(e2e_windows "$pid" "$1")" ]; }
+group_place() {
+  # Far into the right and bottom edge zones: restored against the frame, the window sits on both edges.
+  set_setting Left "$(twips 1300)"
+  set_setting Top "$(twips 800)"
+  start
+  corner() {
+    local x y w h ax ay aw ah want
+    read -r ax ay aw ah < <(work_area)
+    read -r _ _ w h < <(frame_rect "$wid")
+    want="$((SCREEN_W - w)) $((ay + ah - h))"
+    wait_frame_at "$wid" "$want" 3000 ||
+      why "restored at (1300 800), the frame ${w}x${h} is at ($(xv_frame_origin "$wid")), expected ($want)"
+  }
+  check restore-corner "a place near the right and bottom is restored against the frame" corner
+  quit
+
+  set_setting Left 0
+  set_setting Top 0
+  start
+  check colour-on-screen "the colour dialog is on the work area" on_screen_after f "$ANY_COLOUR_DIALOG" "the colour dialog" Escape
+  check about-on-screen "the version window is on the work area" on_screen_after v "$ABOUT_TITLE" "the version window" Escape
+  check popup-on-screen "the weekday popup is on the work area" on_screen_after w "$POPUP_TITLE" "the weekday popup" leave
+  check timetable-on-screen "the timetable is on the work area" on_screen_after m "$TIMETABLE_TITLE" "the timetable" leave
+  japanese_dialog() {
+    menu f
+    local dialog title
+    dialog=$(find_window "$ANY_COLOUR_DIALOG") || why "the access key f showed no colour dialog" || return 1
+    title=$(xv_window_title "$dialog")
+    press "$dialog" Escape
+    e2e_poll 3000 gone "$ANY_COLOUR_DIALOG" || why "Esc did not close the colour dialog" || return 1
+    [[ $title =~ $COLOUR_DIALOG ]] || why "the colour dialog is titled '$title'"
+  }
+  check qt-japanese "Qt's colour dialog speaks Japanese" japanese_dialog
+  quit
+}
+
+group_dpi192() {
+  export QT_FONT_DPI=192
+  start
+  local w
+  read -r _ _ w _ < <(frame_rect "$wid")
+  wide_strip() {
+    local x
+    read -r x _ < <(xv_frame_origin "$wid")
+    [ "$w" -le "$SCREEN_W" ] || [ "$x" -eq 0 ] || why "the strip, ${w} px wide, has its frame at x=$x"
+  }
+  check wide-strip "the strip keeps its title bar's start on the screen" wide_strip
+  tall_timetable() {
+    menu m
+    local list x y lw lh ax ay
+    list=$(find_window "$TIMETABLE_TITLE") || why "no timetable" || return 1
+    sleep 0.5
+    read -r x y lw lh < <(frame_rect "$list")
+    read -r ax ay _ _ < <(work_area)
+    [ "$y" -eq "$ay" ] && [ "$x" -ge "$ax" ] ||
+      why "the timetable, ${lw}x${lh}, has its frame at ($x $y); its title bar belongs at the top of the work area ($ay)"
+  }
+  check tall-timetable "the timetable, taller than the work area, has its title bar at the top" tall_timetable
+  quit
+}
+
+# --- stack -----------------------------------------------------------------------------
+group_stack() {
+  # The strip not on top, as the fixture has it: the popup's own state must put it above.
+  start
+  menu m
+  local list popup about
+  list=$(find_window "$TIMETABLE_TITLE") || fail "no timetable window after the access key m"
+  owned() { [ "$(($(transient_for "$list")))" -eq "$wid" ] || why "the timetable is transient for '$(transient_for "$list")'"; }
+  check timetable-owned "the timetable is owned by the strip" owned
+  if [ "$wm" != none ]; then
+    strip_clicked() {
+      xdotool mousemove --window "$wid" 2 2 click 1
+      sleep 0.5
+      above_in_stacking "$list" "$wid" "after a click on the strip, the timetable"
+    }
+    check strip-click "a click on the strip leaves the timetable above it" strip_clicked
+  else
+    skip strip-click "no window manager, no stacking order it keeps"
+  fi
+  menu w
+  popup=$(find_window "$POPUP_TITLE") || fail "no weekday popup after the access key w"
+  check popup-above "the weekday popup is in the above state" wait_state "$popup" _NET_WM_STATE_ABOVE "the weekday popup"
+  check popup-skip-taskbar "the weekday popup is out of the taskbar" wait_state "$popup" _NET_WM_STATE_SKIP_TASKBAR "the weekday popup"
+  check popup-skip-pager "the weekday popup is out of the pager" wait_state "$popup" _NET_WM_STATE_SKIP_PAGER "the weekday popup"
+  if [ "$wm" != none ]; then
+    timetable_clicked() {
+      xdotool mousemove --window "$list" 30 30 click 1
+      sleep 0.5
+      above_in_stacking "$popup" "$list" "after a click on the timetable, the weekday popup"
+    }
+    check timetable-click "a click on the timetable leaves the popup above it" timetable_clicked
+  else
+    skip timetable-click "no window manager, no stacking order it keeps"
+  fi
+  e2e_poll 8000 gone "$POPUP_TITLE" || fail "the weekday popup did not close itself"
+  menu v
+  about=$(find_window "$ABOUT_TITLE") || fail "no version window after the access key v"
+  check about-skip-taskbar "the version window is out of the taskbar" wait_state "$about" _NET_WM_STATE_SKIP_TASKBAR "the version window"
+  press "$about" Escape
+  e2e_poll 3000 gone "$ABOUT_TITLE" || fail "Esc did not close the version window"
+  quit
+  set_setting AlwaysOnTop 1
+  start
+  check start-above "the stored stay-on-top holds from the start" wait_state "$wid" _NET_WM_STATE_ABOVE "the strip"
+  quit
+}
+
+# --- fade ------------------------------------------------------------------------------
+group_fade() {
+  start
+  menu w
+  local popup opened samples=$XV_SCRATCH/opacity.txt
+  popup=$(find_window "$POPUP_TITLE") || fail "no weekday popup after the access key w"
+  opened=$(xv_now_ms)
+  # The opacity property, sampled until the popup goes: milliseconds since it showed, and the value.
+  : >"$samples"
+  while [ -n "$(e2e_windows "$pid" "$POPUP_TITLE")" ] && [ $(($(xv_now_ms) - opened)) -lt 8000 ]; do
+    echo "$(($(xv_now_ms) - opened)) $(xprop -id "$popup" _NET_WM_WINDOW_OPACITY 2>/dev/null |
+      sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p')" >>"$samples"
+    sleep 0.005
+  done
+  fade_steps() {
+    local steps early
+    # Steps strictly between invisible and opaque.
+    steps=$(awk '$2 != "" && $2 > 0 && $2 < 4294967295 { print $2 }' "$samples" | sort -u | wc -l)
+    early=$(awk '$1 < 3800 && $2 != "" && $2 < 4294967295' "$samples" | wc -l)
+    [ "$early" -eq 0 ] || why "the popup was translucent $early times before 3.8 s"
+    [ "$steps" -ge 3 ] ||
+      why "$steps intermediate opacities in $(wc -l <"$samples") samples of the property; the last ones: $(tail -n 5 "$samples" | tr '\n' ';')"
+  }
+  check fade-property "the popup's opacity property steps through the fade" fade_steps
+  quit
+  if [ "$wm" = xfwm4 ]; then
+    start
+    menu w
+    popup=$(find_window "$POPUP_TITLE") || fail "no weekday popup after the access key w"
+    opened=$(xv_now_ms)
+    local x y w h pixels=$XV_SCRATCH/pixels.txt
+    read -r x y w h < <(frame_rect "$popup")
+    : >"$pixels"
+    # A pixel of the popup's background, near its bottom-left corner where no text is, as the compositor shows it.
+    while [ $(($(xv_now_ms) - opened)) -lt 6000 ]; do
+      echo "$(($(xv_now_ms) - opened)) $(import -window root -crop "1x1+$((x + 2))+$((y + h - 3))" -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p')" >>"$pixels"
+    done
+    on_screen_steps() {
+      local opaque clear steps
+      opaque=$(awk '$1 > 500 && $1 < 3500 { print $2 }' "$pixels" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
+      clear=$(tail -n 1 "$pixels" | cut -d' ' -f2)
+      steps=$(awk -v o="$opaque" -v c="$clear" '$1 >= 3900 && $1 <= 5200 && $2 != "" && $2 != o && $2 != c { print $2 }' \
+        "$pixels" | sort -u | wc -l)
+      [ -n "$opaque" ] && [ "$opaque" != "$clear" ] || why "the popup's pixel ($opaque) does not differ from what is behind it ($clear)"
+      [ "$steps" -ge 3 ] ||
+        why "$steps colours between the popup's ($opaque) and the background's ($clear) on the screen in the fifth second"
+    }
+    check fade-screen "the fade shows on the screen" on_screen_steps
+    quit
+  fi
+}
+
+COLOUR_DIALOG='^色を選択$'
+ANY_COLOUR_DIALOG='^(色を選択|Select Color)$'
+case "$group" in
+  drag | place | dpi192 | stack | fade) "group_$group" ;;
+  *) fail "unknown group '$group'" ;;
+esac
+finish
