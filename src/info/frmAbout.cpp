@@ -12,6 +12,7 @@ frmAbout::frmAbout(QWidget* owner) : picIcon(this), lblTitle(this), lblDescripti
     // A fixed dialog frame without minimise and maximise boxes, not in the taskbar.
     setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint);
+    setShowInTaskbar(false);
     setObjectName(QStringLiteral("frmAbout"));
     // The design size is that of the inside of the window: the OK button reaches down to 2070.
     setFixedSize(platform::TwipsToPixelsX(4170), platform::TwipsToPixelsY(2175));

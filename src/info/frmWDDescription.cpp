@@ -30,6 +30,8 @@ frmWDDescription::frmWDDescription(QWidget* owner, const platform::ClockSource& 
       m_elapsed(elapsed) {
     // No border, no caption, not in the taskbar.
     setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
+    setShowInTaskbar(false);
+    setShowInPager(false);
     setObjectName(QStringLiteral("frmWDDescription"));
     // It comes up unasked and is gone in five seconds: screen readers read it out as it appears.
     setScreenReaderRole(platform::ScreenReaderRole::Notification);

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include <QColorDialog>
+
+#include "platform/WindowKeeper.h"
 #include <QMessageBox>
 
 #include "platform/AppInfo.h"
@@ -13,6 +15,8 @@ bool CommonDialog::ShowColor() {
     // Our own dialog rather than a desktop's, so that the custom colours are there whatever desktop runs.
     dialog.setOption(QColorDialog::DontUseNativeDialog, (Flags & cdlCCFullOpen) != 0);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // Centred on the strip in a corner, the toolkit would put part of its frame off the screen.
+    new WindowKeeper(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;

@@ -8,6 +8,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Screen.h"
+#include "platform/WindowPlace.h"
 
 namespace platform {
 
@@ -22,7 +23,8 @@ QIcon ProgramIcon() {
 
 Form::Form()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      m_keeper(new WindowKeeper(*this)) {
     InstallAccessibility();
     setWindowIcon(ProgramIcon());
 }
@@ -59,6 +61,14 @@ float Form::Left() const { return PixelsToTwipsX(frameGeometry().x()); }
 float Form::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
 float Form::Width() const { return PixelsToTwipsX(width() + frameExtraWidth()); }
 float Form::Height() const { return PixelsToTwipsY(height() + frameExtraHeight()); }
+
+FrameTwips Form::ReportedFrame() const {
+    const RECT frame = GetWindowRect(*this);
+    return {PixelsToTwipsX(frame.left), PixelsToTwipsY(frame.top), PixelsToTwipsX(frame.right - frame.left),
+            PixelsToTwipsY(frame.bottom - frame.top)};
+}
+
+void Form::Move(float left, float top) { move(TwipsToPixelsX(left), TwipsToPixelsY(top)); }
 
 void Form::setLeft(float twips) { move(TwipsToPixelsX(twips), frameGeometry().y()); }
 void Form::setTop(float twips) { move(frameGeometry().x(), TwipsToPixelsY(twips)); }

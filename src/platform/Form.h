@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/WindowKeeper.h"
+
 namespace platform {
 
 // The program's icon, the same one for every window and picture.
@@ -13,6 +15,14 @@ QIcon ProgramIcon();
 // How screen readers present a window that is not a dialog: as a window, or as a notification, which they read
 // out as it appears (a popup that goes away by itself).
 enum class ScreenReaderRole { Window, Notification };
+
+// A window's outer frame in twips.
+struct FrameTwips {
+    float left;
+    float top;
+    float width;
+    float height;
+};
 
 class Form : public QWidget {
   public:
@@ -32,6 +42,19 @@ class Form : public QWidget {
     void setTop(float twips);
     void setWidth(float twips);
     void setHeight(float twips);
+    // Moves the outer frame to left, top in one step.
+    void Move(float left, float top);
+    // The outer frame as the window system reports it. After a move by the user this is where the window manager
+    // really put the window, which Left and Top (the toolkit's last word on it) may not have caught up with yet;
+    // before the window is shown, the frame the window manager has announced for it.
+    FrameTwips ReportedFrame() const;
+
+    // Whether the window shows in the taskbar and in the pager (both by default); set before it is shown.
+    void setShowInTaskbar(bool show) { m_keeper->setSkipTaskbar(!show); }
+    void setShowInPager(bool show) { m_keeper->setSkipPager(!show); }
+    // Whether each showing moves the window so that its whole frame lies in the work area (by default it does);
+    // a window that keeps itself on the screen in its own way turns this off.
+    void setKeepOnWorkArea(bool keep) { m_keeper->setKeepOnWorkArea(keep); }
 
   protected:
     // The window's MouseUp: the button released.
@@ -51,6 +74,7 @@ class Form : public QWidget {
     void fixClientSize(int32_t width, int32_t height);
 
     ScreenReaderRole m_screenReaderRole = ScreenReaderRole::Window;
+    WindowKeeper* m_keeper;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "platform/WindowSystem.h"
+
 namespace platform {
 
 namespace {
@@ -45,7 +47,11 @@ int32_t SetWindowLongA(QWidget& window, int32_t index, int32_t value) {
 bool SetLayeredWindowAttributes(QWidget& window, uint32_t colorKey, uint8_t alpha, uint32_t flags) {
     (void)colorKey;
     if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return false;
-    if ((flags & LWA_ALPHA) != 0) window.setWindowOpacity(static_cast<double>(alpha) / 255.0);
+    if ((flags & LWA_ALPHA) != 0) {
+        window.setWindowOpacity(static_cast<double>(alpha) / 255.0);
+        // The toolkit would send the new opacity with the next repaint of any window, which can be a second away.
+        FlushWindowSystem();
+    }
     return true;
 }
 

@@ -34,8 +34,21 @@ bool SetWindowPos(QWidget& window, InsertAfter where, int32_t x, int32_t y) {
 }
 
 RECT GetWindowRect(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    RECT frame{};
+    if (QueryFrameRect(window, frame)) return frame;
+    const QRect outer = window.frameGeometry();
+    const QRect client = window.geometry();
+    if (outer != client || !window.isWindow()) {
+        return {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+    }
+    // Not framed yet: the frame's top-left is where the window was put, and the frame grows from there.
+    FrameExtents extents{};
+    if (!window.windowFlags().testFlag(Qt::FramelessWindowHint) && !QueryFrameExtents(window, extents)) {
+        int32_t caption = 0;
+        extents = {0, 0, QueryCaptionHeight(caption) ? caption : 0, 0};
+    }
+    return {outer.left(), outer.top(), outer.left() + client.width() + extents.left + extents.right,
+            outer.top() + client.height() + extents.top + extents.bottom};
 }
 
 bool OnSomeScreen(const RECT& rect) {

@@ -4,6 +4,7 @@
 // a build without xcb, or a run on another display platform, gets the plain answers of src/platform/fallback/:
 // false, and Qt's own behaviour.
 #include <QWidget>
+#include <cstdint>
 
 #include "platform/Screen.h"
 
@@ -19,6 +20,39 @@ bool SetAboveState(QWidget& window, bool above);
 // fixed size no longer needs: the window manager's later notes on its state and frame. False where nothing was
 // changed (not on X11, or not shown).
 bool IgnorePropertyChanges(QWidget& window);
+
+// How far the window manager's frame reaches out from a window's client area on each side, in pixels.
+struct FrameExtents {
+    int32_t left;
+    int32_t right;
+    int32_t top;
+    int32_t bottom;
+};
+
+// The frame the window manager gives the window, or will give it once shown: what it reports on the window
+// (_NET_FRAME_EXTENTS), asked for before the first showing; all zero when no window manager runs. False when the
+// window system cannot tell (not on X11, or a window manager that did not answer within a tenth of a second).
+bool QueryFrameExtents(const QWidget& window, FrameExtents& extents);
+
+// The outer rectangle of a shown window as the X server has it: the window manager's frame around the client
+// area, wherever the window manager has put it (which after a move by the user need not be where the program last
+// asked). Pixels, right and bottom exclusive. False where the server cannot tell (not on X11, not shown).
+bool QueryFrameRect(const QWidget& window, RECT& frame);
+
+// Whether a mouse button is held down now. While a window manager moves a window the pointer is its own and the
+// program gets no button events, so this asks the X server. False where it cannot tell.
+bool PointerButtonHeld();
+
+// Sends what the program has queued for the display server at once, rather than with the next repaint.
+void FlushWindowSystem();
+
+// Window-manager states that Qt has no flag for: out of the taskbar, out of the pager. Written onto a window not
+// yet mapped, asked of the window manager for a mapped one. False where nothing was asked (not on X11).
+bool SetSkipStates(QWidget& window, bool skipTaskbar, bool skipPager);
+
+// Names owner as the window's owner to the window manager (WM_TRANSIENT_FOR): an owned window stays above its
+// owner and goes with it. Qt names an owner only for dialogs and tool windows. False where nothing was set.
+bool SetOwnerWindow(QWidget& window, const QWidget& owner);
 
 // The screen rectangle of the notification area (system tray) in pixels. False when the desktop has none: no tray
 // holds the system-tray selection of the screen, or the display is not an X11 one.

@@ -37,5 +37,7 @@ WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace plac
     if (place.left < s.left + kSnapZone) place.left = s.left;
     if (place.left + width > s.left + s.width - kSnapZone) place.left = s.left + s.width - width;
     if (place.top + height > s.bottom - kSnapZone) place.top = s.bottom - height;
+    if (width > s.width) place.left = s.left;
+    if (height > s.bottom - s.top) place.top = s.top;
     return place;
 }

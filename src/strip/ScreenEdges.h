@@ -25,5 +25,6 @@ constexpr float kSnapZone = 1500.0F;
 int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);
 
 // The place of a window of width x height after snapping against the screen it belongs to. The edges are tried
-// top, left, right, bottom, each on the place the one before left.
+// top, left, right, bottom, each on the place the one before left. A window wider than the screen, or taller than
+// its height down to the bottom edge, then starts at the screen's left or top, so that its title bar stays on it.
 WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);

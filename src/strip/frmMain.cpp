@@ -24,6 +24,7 @@
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
 #include "platform/WindowCalls.h"
+#include "platform/WindowSystem.h"
 #include "platform/WindowPlace.h"
 #include "settings/LoginStart.h"
 
@@ -31,6 +32,8 @@ namespace {
 
 constexpr float kGap = 120.0F;
 constexpr float kOffWindow = -48000.0F;
+// How long a window that moved must stay put before its move counts as over.
+constexpr int32_t kMoveRestMs = 250;
 
 const QString& adjustTip() {
     static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
@@ -60,6 +63,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
                    // themselves.
                    emit m_clockView.movedOn();
                }),
+      tmrMoveEnd(this, [this] { tmrMoveEnd_Timer(); }),
       dlgColorDialog(this),
       mnuPopup(this, QStringLiteral("ポップアップメニュー")),
       mnuPopupArbeitSetting(mnuPopup, QStringLiteral("アルバイト監視設定(&S)...")),
@@ -122,6 +126,9 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     // The list only holds the destinations; it is never seen.
     cboMoonGate.hide();
     tmrTimer.setInterval(100);
+    tmrMoveEnd.setInterval(kMoveRestMs);
+    // The strip keeps itself on the screen by snapping to its edges.
+    setKeepOnWorkArea(false);
     // The strip wakes only when something it shows can change or an alert is due, and at once when the wall clock
     // is set.
     tmrTimer.followMoments([this] { return millisecondsUntil(m_clock.now().exactSeconds, nextTickMoment()); });
@@ -215,19 +222,32 @@ bool frmMain::Form_Load() {
 
     mnuPopupArbeitCheck.setEnabled(false);
     mnuPopupArbeitSetting.setEnabled(false);
-    // A stored place near an edge or off every screen is put right before the window is first shown. Moved while
-    // a window manager is still framing it, the window could land a frame's height away from where it belongs.
+    // A stored place near an edge or off every screen is put right before the window is first shown, with the
+    // frame the window manager has announced. Moved while a window manager is still framing it, the window could
+    // land a frame's height away from where it belongs.
     SnapToScreenEdges();
     return true;
 }
 
-// Snapping follows the window's moves as they happen instead of waiting for a tick.
-void frmMain::Form_Move() {
-    // The snap's own move comes back here; it has nothing more to do.
-    if (m_snapping) return;
-    m_snapping = true;
-    SnapToScreenEdges();
-    m_snapping = false;
+// While the user drags the window by its title bar, the window manager moves it and takes no notice of the
+// program's own moves until the button is released; one that did would tear the window from under the pointer.
+// So a move is snapped once it has come to rest, not as it happens.
+void frmMain::Form_Move() { tmrMoveEnd.setEnabled(true); }
+
+// Once shown, the window manager has framed the window: the start-up snap is checked against the real frame.
+void frmMain::showEvent(QShowEvent* event) {
+    platform::Form::showEvent(event);
+    tmrMoveEnd.setEnabled(true);
+}
+
+void frmMain::tmrMoveEnd_Timer() {
+    tmrMoveEnd.setEnabled(false);
+    // The pointer paused but the button is still down: the drag goes on.
+    if (platform::PointerButtonHeld()) {
+        tmrMoveEnd.setEnabled(true);
+        return;
+    }
+    snapFrame();
 }
 
 void frmMain::tmrTimer_Timer() {
@@ -308,11 +328,21 @@ QString frmMain::GetMoongateTip(int16_t position) const { return moongate::gateT
 void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
 
 void frmMain::SnapToScreenEdges() {
-    const float left = Left();
-    const float top = Top();
     // Unmoved since the last tick: nothing to do (the last place is this one).
-    if (left == sngLastLeft && top == sngLastTop) return;
+    if (Left() == sngLastLeft && Top() == sngLastTop) return;
+    // A drag still under way is snapped when it ends.
+    if (platform::PointerButtonHeld()) {
+        tmrMoveEnd.setEnabled(true);
+        return;
+    }
+    snapFrame();
+}
 
+// The snap itself, from the frame where the window system has it (which, after a move by the user, is where the
+// window manager left the window, whatever the program last asked for).
+void frmMain::snapFrame() {
+    const platform::FrameTwips frame = ReportedFrame();
+    const WindowPlace from{frame.left, frame.top};
     std::vector<SnapScreen> screens;
     for (const platform::ScreenArea& area : m_desktop.Screens()) {
         const float screenTop = platform::PixelsToTwipsY(area.screen.top);
@@ -325,9 +355,15 @@ void frmMain::SnapToScreenEdges() {
                            platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
                            screenTop + workHeight});
     }
-    const WindowPlace snapped = SnapToEdges(screens, {left, top}, Width(), Height());
-    if (snapped.top != top) setTop(snapped.top);
-    if (snapped.left != left) setLeft(snapped.left);
+    const WindowPlace snapped = SnapToEdges(screens, from, frame.width, frame.height);
+    const bool moves = snapped.left != frame.left || snapped.top != frame.top;
+    const bool askedBefore = frame.left == m_snapFrom.left && frame.top == m_snapFrom.top &&
+                             snapped.left == m_snapTo.left && snapped.top == m_snapTo.top;
+    if (moves && !askedBefore) {
+        m_snapFrom = {frame.left, frame.top};
+        m_snapTo = snapped;
+        Move(snapped.left, snapped.top);
+    }
     sngLastLeft = Left();
     sngLastTop = Top();
 }
@@ -522,10 +558,12 @@ void frmMain::SaveWindowPosition() {
     const auto stored = [](float twips) {
         return twips < 0 ? QStringLiteral("0") : QString::number(toInteger<int32_t>(static_cast<double>(twips)));
     };
-    ini.SetString(QStringLiteral("Top"), stored(Top()));
-    ini.SetString(QStringLiteral("Left"), stored(Left()));
-    ini.SetString(QStringLiteral("Height"), stored(Height()));
-    ini.SetString(QStringLiteral("Width"), stored(Width()));
+    // Where the window really is: after a drag the window manager's word, not the program's last request.
+    const platform::FrameTwips frame = ReportedFrame();
+    ini.SetString(QStringLiteral("Top"), stored(frame.top));
+    ini.SetString(QStringLiteral("Left"), stored(frame.left));
+    ini.SetString(QStringLiteral("Height"), stored(frame.height));
+    ini.SetString(QStringLiteral("Width"), stored(frame.width));
 }
 
 void frmMain::ArrangeLabels(bool hide) {

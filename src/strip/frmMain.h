@@ -22,6 +22,7 @@
 #include "platform/Screen.h"
 #include "platform/Timing.h"
 #include "platform/WarningMark.h"
+#include "strip/ScreenEdges.h"
 
 class frmAlertSetting;
 class frmCalibrate;
@@ -65,6 +66,8 @@ class frmMain : public platform::Form {
     platform::Label lblMoongate;
     platform::ComboBox cboMoonGate;
     platform::Timer tmrTimer;
+    // Fires once a move of the window has come to rest; the snap to the screen edges waits for it.
+    platform::Timer tmrMoveEnd;
     platform::CommonDialog dlgColorDialog;
 
     platform::PopupMenu mnuPopup;
@@ -122,8 +125,10 @@ class frmMain : public platform::Form {
     void Form_MouseUp(Qt::MouseButton button) override;
     void Form_QueryUnload() override;
     void Form_Move() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void tmrMoveEnd_Timer();
     void setTessaryHour(int16_t hour) { m_tessaryHour = hour; }
     // Stores the offset; false when the settings file refused it.
     bool storeAdjust();
@@ -135,6 +140,7 @@ class frmMain : public platform::Form {
     int16_t GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour);
     QString GetMoongateTip(int16_t position) const;
     void SnapToScreenEdges();
+    void snapFrame();
     void chooseValueColour(bool foreground);
 
     void connectArbeitCommands();
@@ -182,7 +188,10 @@ class frmMain : public platform::Form {
     float sngWorkAreaHeight = 0.0F;
     float sngLastLeft = 0.0F;
     float sngLastTop = 0.0F;
-    bool m_snapping = false;
+    // The last snap asked for, from where to where: a window manager that keeps the window from going there gets
+    // no second request for the same move.
+    WindowPlace m_snapFrom{-1, -1};
+    WindowPlace m_snapTo{-1, -1};
 
     // What the labels were last formatted from, so a tick that changes nothing formats nothing.
     int64_t m_shownRealSecond = -1;

@@ -148,10 +148,11 @@ press() {
   fi
 }
 quit() { e2e_quit "$pid" "$wid"; }
-# drag_to WID X Y: an interactive move as a user makes it: the button pressed on the title bar, the pointer moved
-# there in steps, held a moment, released. X Y is where the frame's top-left corner is to land.
+# drag_to WID X Y [hold]: an interactive move as a user makes it: the button pressed on the title bar, the pointer
+# moved there in steps, held a moment, released (unless "hold"). X Y is where the frame's top-left corner is to
+# land; window managers with a drag threshold or edge resistance drop it a little elsewhere.
 drag_to() {
-  local wid=$1 tx=$2 ty=$3 fx fy top sx sy i steps=15
+  local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top sx sy i steps=15
   read -r fx fy < <(xv_frame_origin "$wid")
   IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
   sx=$((fx + 150))
@@ -160,15 +161,45 @@ drag_to() {
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove $((sx + (tx - fx) * i / steps)) $((sy + (ty - fy) * i / steps)) sleep 0.03
   done
-  xdotool sleep 0.2 mouseup 1
+  xdotool sleep 0.2
+  [ "$hold" = hold ] || xdotool mouseup 1
 }
 twips() { echo $(($1 * TWIPS)); }
 
 # --- drag ------------------------------------------------------------------------------
-# dropped NAME X Y WANT_X WANT_Y: a drop at X Y leaves the frame at WANT_X WANT_Y once the move has ended.
+# dropped EDGE X Y: drags the frame towards X Y and drops it. Where the window manager dropped it (read at the
+# release, before the move counts as over) must lie in the zone of the edge; once the move has ended the frame
+# must stand on that edge. A drop in the middle must stay where it was dropped.
 dropped() {
+  local edge=$1 x y want zone=100
   drag_to "$wid" "$2" "$3"
-  wait_frame_at "$wid" "$4 $5" 3000 || why "$1: dropped at ($2 $3), the frame is at ($(xv_frame_origin "$wid")), expected ($4 $5)"
+  read -r x y < <(xv_frame_origin "$wid")
+  case $edge in
+    left) [ "$x" -gt 0 ] && [ "$x" -lt "$zone" ] && want="0 $y" ;;
+    top) [ "$y" -gt 0 ] && [ "$y" -lt "$zone" ] && want="$x 0" ;;
+    right) [ $((x + w)) -gt "$SCREEN_W" ] && want="$((SCREEN_W - w)) $y" ;;
+    bottom) [ $((y + h)) -lt $((ay + ah)) ] && [ $((y + h)) -gt $((ay + ah - zone)) ] && want="$x $((ay + ah - h))" ;;
+    middle) [ "${x#-}" -ge "$zone" ] && [ "$y" -ge "$zone" ] && want="$x $y" ;;
+  esac
+  [ -n "${want:-}" ] || why "$edge: the drag towards ($2 $3) dropped the frame at ($x $y), not where this check needs it" ||
+    return 1
+  if [ "$edge" = middle ]; then
+    sleep 1
+    [ "$(xv_frame_origin "$wid")" = "$want" ] || why "middle: dropped at ($want), the frame went on to ($(xv_frame_origin "$wid"))"
+  else
+    wait_frame_at "$wid" "$want" 3000 || why "$edge: dropped at ($x $y), the frame is at ($(xv_frame_origin "$wid")), expected ($want)"
+  fi
+}
+# held_in_zone: dragged into the left edge's zone and held there, the window stays under the pointer; released, it
+# snaps.
+held_in_zone() {
+  local x y
+  drag_to "$wid" 45 500 hold
+  sleep 1
+  read -r x y < <(xv_frame_origin "$wid")
+  xdotool mouseup 1
+  [ "$x" -gt 0 ] && [ "$x" -lt 100 ] || why "held 45 px from the left, the frame was at ($x $y) before the release" || return 1
+  wait_frame_at "$wid" "0 $y" 3000 || why "released at ($x $y), the frame is at ($(xv_frame_origin "$wid")), expected (0 $y)"
 }
 stored_place_is() {
   local left top
@@ -183,11 +214,12 @@ group_drag() {
   read -r _ _ w h < <(frame_rect "$wid")
   read -r ax ay aw ah < <(work_area)
   if [ "$wm" != none ]; then
-    check drag-middle "drop in the middle stays" dropped middle 500 400 500 400
-    check drag-left "drop 45 px from the left snaps" dropped left 45 300 0 300
-    check drag-top "drop 48 px from the top snaps" dropped top 700 48 700 0
-    check drag-right "drop 523 px off the right comes back" dropped right $((SCREEN_W + 523 - w)) 400 $((SCREEN_W - w)) 400
-    check drag-bottom "drop 43 px above the bottom snaps" dropped bottom 600 $((ay + ah - 43 - h)) 600 $((ay + ah - h))
+    check drag-middle "drop in the middle stays" dropped middle 500 400
+    check drag-held "held in the left zone, snapped only at the release" held_in_zone
+    check drag-left "drop 45 px from the left snaps" dropped left 45 300
+    check drag-top "drop 48 px from the top snaps" dropped top 400 48
+    check drag-right "drop 523 px off the right comes back" dropped right $((SCREEN_W + 523 - w)) 400
+    check drag-bottom "drop 43 px above the bottom snaps" dropped bottom 600 $((ay + ah - 43 - h))
   else
     skip drag-edges "no window manager, no title bar to drag"
     xdotool windowmove "$wid" 500 400

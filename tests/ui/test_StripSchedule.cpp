@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -109,7 +110,8 @@ TEST_F(StripSchedule, InputsMovesAndClockStepsShowAtOnce) {
     clock.jump(2005, 7, 21, 43200.2);
     EXPECT_EQ(window->lblReal.Caption(), QStringLiteral("2005/07/21(Thu) 12:00:00"));
 
-    // A move into the left edge's zone snaps as the window arrives there, without waiting for a tick.
+    // A move into the left edge's zone snaps once the window has come to rest there, without waiting for a tick;
+    // not while it is on its way, which would tear it from under the pointer of a user dragging it.
     window->show();
     QApplication::processEvents();
     window->setTop(3000);
@@ -118,8 +120,13 @@ TEST_F(StripSchedule, InputsMovesAndClockStepsShowAtOnce) {
     EXPECT_FLOAT_EQ(window->Left(), 3000);
     window->setLeft(600);
     QApplication::processEvents();
+    EXPECT_FLOAT_EQ(window->Left(), 600);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->Left() != 0 && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FLOAT_EQ(window->Left(), 0);
     EXPECT_FLOAT_EQ(window->Top(), 3000);
+    EXPECT_GE(waited.elapsed(), 200) << "snapped before the move had come to rest";
 }
 
 }  // namespace

@@ -413,14 +413,14 @@ TEST_F(Strip, UnmovedWindowIsNeverSnapped) {
     w.tmrTimer_Timer();
     EXPECT_FLOAT_EQ(w.Left(), 3000);
     // The screen shrinks under the window: its right part now lies in the edge zone, but it has not moved.
-    desktop.screens = {{{0, 0, 800, 600}, {0, 0, 800, 600}, true}};
+    desktop.screens = {{{0, 0, 1000, 600}, {0, 0, 1000, 600}, true}};
     for (int i = 0; i < 3; ++i) w.tmrTimer_Timer();
     EXPECT_FLOAT_EQ(w.Left(), 3000);
     EXPECT_FLOAT_EQ(w.Top(), 6000);
     // One pixel of movement and it snaps.
     w.setLeft(3015);
     w.tmrTimer_Timer();
-    EXPECT_FLOAT_EQ(w.Left(), 12000 - w.Width());
+    EXPECT_FLOAT_EQ(w.Left(), 15000 - w.Width());
 }
 
 TEST_F(Strip, StoredPlaceOffEveryScreenComesBackBeforeTheWindowShows) {

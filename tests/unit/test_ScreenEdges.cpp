@@ -57,6 +57,30 @@ TEST(SnapToEdges, MovesAWindowNearAnEdgeOntoIt) {
     }
 }
 
+TEST(SnapToEdges, AWindowLargerThanItsScreenKeepsItsTitleBarOnIt) {
+    struct Case {
+        const char* what;
+        float width, height;
+        WindowPlace from;
+        WindowPlace to;
+    };
+    const Case cases[] = {
+        // Right-edge rule alone would put the left edge at 19200 - 24540, off the screen.
+        {"wider, near the left", 24540, kHeight, {600, 6000}, {0, 6000}},
+        {"wider, its right part in the right-edge zone", 24540, kHeight, {2000, 6000}, {0, 6000}},
+        {"as wide as the screen: fits", 19200, kHeight, {600, 6000}, {0, 6000}},
+        {"taller than the work area", kWidth, 15360, {3000, 4000}, {3000, 0}},
+        {"both", 24540, 15360, {3000, 4000}, {0, 0}},
+        {"taller, on the second monitor", kWidth, 17000, {24000, 6000}, {24000, 2250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace snapped = SnapToEdges({kPrimary, kRight}, c.from, c.width, c.height);
+        EXPECT_FLOAT_EQ(snapped.left, c.to.left);
+        EXPECT_FLOAT_EQ(snapped.top, c.to.top);
+    }
+}
+
 TEST(SnapToEdges, WithoutScreensLeavesThePlace) {
     const WindowPlace snapped = SnapToEdges({}, {-5000, 90000}, kWidth, kHeight);
     EXPECT_FLOAT_EQ(snapped.left, -5000);

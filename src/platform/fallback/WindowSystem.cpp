@@ -1,5 +1,6 @@
 // Without xcb the program asks the window system nothing beyond Qt: windows keep to Qt's own stay-on-top flag,
-// every property change still reaches them, and no notification area is found.
+// every property change still reaches them, frames are Qt's idea of them, Qt flushes when it likes, and no
+// notification area is found.
 #include "platform/WindowSystem.h"
 
 namespace platform {
@@ -7,6 +8,18 @@ namespace platform {
 bool SetAboveState(QWidget&, bool) { return false; }
 
 bool IgnorePropertyChanges(QWidget&) { return false; }
+
+bool QueryFrameExtents(const QWidget&, FrameExtents&) { return false; }
+
+bool QueryFrameRect(const QWidget&, RECT&) { return false; }
+
+bool PointerButtonHeld() { return false; }
+
+void FlushWindowSystem() {}
+
+bool SetSkipStates(QWidget&, bool, bool) { return false; }
+
+bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }
 
 bool FindNotificationArea(RECT&) { return false; }
 

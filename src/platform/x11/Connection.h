@@ -36,4 +36,11 @@ inline xcb_window_t NativeWindow(const QWidget& window) { return static_cast<xcb
 // names none.
 int DefaultScreenNumber();
 
+// The root window of that screen; 0 when the connection has no such screen.
+xcb_window_t RootWindow(xcb_connection_t* connection);
+
+// Sends a client message about window to the root window, the way EWMH has a client ask the window manager.
+void SendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                         const uint32_t (&data)[5]);
+
 }  // namespace platform::x11

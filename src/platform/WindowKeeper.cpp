@@ -1,0 +1,65 @@
+#include "platform/WindowKeeper.h"
+
+#include <QEvent>
+#include <QExposeEvent>
+
+#include "platform/FramePlacement.h"
+#include "platform/WindowPlace.h"
+#include "platform/WindowSystem.h"
+
+namespace platform {
+
+WindowKeeper::WindowKeeper(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+
+bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Show && m_window.isWindow()) {
+        // The native window exists now and is not mapped yet; the toolkit maps it right after this event.
+        QWindow* native = m_window.windowHandle();
+        if (native && native != m_watchedWindow) {
+            if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+            m_watchedWindow = native;
+            native->installEventFilter(this);
+        }
+        beforeMap();
+    } else if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_mapPending &&
+               m_watchedWindow->isExposed()) {
+        afterMap();
+    }
+    return false;
+}
+
+void WindowKeeper::beforeMap() {
+    m_mapPending = true;
+    if (m_skipTaskbar || m_skipPager) SetSkipStates(m_window, m_skipTaskbar, m_skipPager);
+    // Placed with the frame the window manager has announced, so the window shows where it stays.
+    if (m_keepOnWorkArea) place(false);
+    m_placedByProgram = m_window.testAttribute(Qt::WA_Moved);
+    m_askedAt = m_window.pos();
+}
+
+void WindowKeeper::afterMap() {
+    m_mapPending = false;
+    // A window manager that took no notice of the states the window carried when it was mapped is asked now.
+    if (m_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) SetAboveState(m_window, true);
+    if (m_skipTaskbar || m_skipPager) SetSkipStates(m_window, m_skipTaskbar, m_skipPager);
+    // The toolkit names an owner only for dialogs and tool windows, and clears the name of any other window it
+    // maps; an owned window of another kind is named now.
+    const QWidget* owner = m_window.parentWidget() ? m_window.parentWidget()->window() : nullptr;
+    if (owner && owner != &m_window) SetOwnerWindow(m_window, *owner);
+    // Framed now: the frame as it really is, where the program put it.
+    place(true);
+}
+
+void WindowKeeper::place(bool framed) {
+    const RECT frame = GetWindowRect(m_window);
+    RECT wanted = frame;
+    if (framed && m_placedByProgram) {
+        wanted = {m_askedAt.x(), m_askedAt.y(), m_askedAt.x() + (frame.right - frame.left),
+                  m_askedAt.y() + (frame.bottom - frame.top)};
+    }
+    FrameOrigin origin{wanted.left, wanted.top};
+    if (m_keepOnWorkArea) origin = KeepOnWorkArea(SystemDesktop().Screens(), wanted);
+    if (origin.x != frame.left || origin.y != frame.top) m_window.move(origin.x, origin.y);
+}
+
+}  // namespace platform
