@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 #include "settings/SettingsLocation.h"
 
 namespace {
@@ -44,10 +45,14 @@ int main(int argc, char** argv) {
 
     // Before the application object: on a Wayland session the clock runs through the X server, if there is one.
     platform::PrepareDisplay();
+    // Without a display to connect to, one line says so instead of Qt's abort.
+    platform::WatchDisplayConnection();
     QApplication app(argc, argv);
+    platform::DisplayConnected();
     QApplication::setApplicationName(platform::AppTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
     platform::InstallFontSubstitutes();
+    platform::InstallToolkitTranslations();
 
     const settings::SettingsLocation location = settings::PrepareSettingsLocation(decided, inputs.uid);
     if (!location.problem.isEmpty()) print(stderr, location.problem + QLatin1Char('\n'));

@@ -12,4 +12,14 @@ QByteArray ForcedPlatform(const QByteArray& qtPlatform, const QByteArray& waylan
 // Settings for the display connection that must be made before the application object exists.
 void PrepareDisplay();
 
+// From WatchDisplayConnection until DisplayConnected, the making of the application object: a display it cannot
+// connect to (none named, or none answering) ends the program with one line on standard error, saying that it
+// needs a graphical display, and status 1, where Qt would print its notes and abort. Qt's notes on the connection
+// are held back meanwhile, and let through once it is made.
+void WatchDisplayConnection();
+void DisplayConnected();
+
+// The one line said when there is no display to connect to.
+const char* NoDisplayMessage();
+
 }  // namespace platform

@@ -9,7 +9,22 @@
 
 namespace platform {
 
-WindowKeeper::WindowKeeper(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+namespace {
+
+constexpr int64_t kSettleMs = 1000;
+constexpr int32_t kSettleCheckMs = 50;
+
+}  // namespace
+
+WindowKeeper::WindowKeeper(QWidget& window) : QObject(&window), m_window(window) {
+    window.installEventFilter(this);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleCheckMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        // Back onto the work area from wherever it was put; not while the user drags it.
+        if (m_keepOnWorkArea && m_window.isVisible() && !PointerButtonHeld()) place(false);
+    });
+}
 
 bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window && event->type() == QEvent::Show && m_window.isWindow()) {
@@ -24,6 +39,9 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_mapPending &&
                m_watchedWindow->isExposed()) {
         afterMap();
+    } else if (watched == &m_window && event->type() == QEvent::Move && !m_mapPending && m_sinceMap.isValid() &&
+               m_sinceMap.elapsed() < kSettleMs) {
+        m_settle.start();
     }
     return false;
 }
@@ -39,6 +57,7 @@ void WindowKeeper::beforeMap() {
 
 void WindowKeeper::afterMap() {
     m_mapPending = false;
+    m_sinceMap.start();
     // A window manager that took no notice of the states the window carried when it was mapped is asked now.
     if (m_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) SetAboveState(m_window, true);
     if (m_skipTaskbar || m_skipPager) SetSkipStates(m_window, m_skipTaskbar, m_skipPager);
@@ -50,10 +69,10 @@ void WindowKeeper::afterMap() {
     place(true);
 }
 
-void WindowKeeper::place(bool framed) {
+void WindowKeeper::place(bool backToAskedPlace) {
     const RECT frame = GetWindowRect(m_window);
     RECT wanted = frame;
-    if (framed && m_placedByProgram) {
+    if (backToAskedPlace && m_placedByProgram) {
         wanted = {m_askedAt.x(), m_askedAt.y(), m_askedAt.x() + (frame.right - frame.left),
                   m_askedAt.y() + (frame.bottom - frame.top)};
     }

@@ -4,8 +4,10 @@
 // owner. Window managers differ in when they read these: some only before the window is mapped, some ignore what
 // an unmapped window says of itself, some frame a window a border's width off the place it asked for, and only
 // once a window is framed is its frame known. So each is said before the window is mapped and again once it is.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,13 +30,17 @@ class WindowKeeper : public QObject {
     void beforeMap();
     void afterMap();
     // Moves the frame onto the work area (when kept there); once framed, also back to where the program put it.
-    void place(bool framed);
+    void place(bool backToAskedPlace);
 
     QWidget& m_window;
     // Where the program put the frame's top-left corner before the window was mapped, if it did.
     QPoint m_askedAt;
     bool m_placedByProgram = false;
     QPointer<QWindow> m_watchedWindow;
+    // Some window managers place a window once more after it is mapped; for a moment after the mapping, a move
+    // that takes its frame off the work area is undone.
+    QElapsedTimer m_sinceMap;
+    QTimer m_settle;
     bool m_mapPending = false;
     bool m_keepOnWorkArea = true;
     bool m_skipTaskbar = false;

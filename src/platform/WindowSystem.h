@@ -21,7 +21,8 @@ bool SetAboveState(QWidget& window, bool above);
 // changed (not on X11, or not shown).
 bool IgnorePropertyChanges(QWidget& window);
 
-// How far the window manager's frame reaches out from a window's client area on each side, in pixels.
+// How far the window manager's frame reaches out from a window's client area on each side, in pixels. Pixels here
+// are Qt's device-independent ones, as everywhere in the program, whatever the X server counts in.
 struct FrameExtents {
     int32_t left;
     int32_t right;

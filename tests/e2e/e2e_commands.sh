@@ -90,7 +90,7 @@ shift=$(($(game_time_left) - narrow_left))
 pass "showing it again widened the frame to $widened pixels, as far as the game time moved right, and stored 0"
 
 # --- the colour commands -----------------------------------------------------------
-COLOUR_DIALOG='^Select Color$'
+COLOUR_DIALOG='^色を選択$'
 # A cancelled dialog leaves the file as it was, byte for byte.
 for key in f b; do
   sum=$(sha256sum <"$ini")

@@ -153,6 +153,7 @@ quit() { e2e_quit "$pid" "$wid"; }
 # land; window managers with a drag threshold or edge resistance drop it a little elsewhere.
 drag_to() {
   local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top sx sy i steps=15
+  DROPPED_AT=""
   read -r fx fy < <(xv_frame_origin "$wid")
   IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
   sx=$((fx + 150))
@@ -162,6 +163,8 @@ drag_to() {
     xdotool mousemove $((sx + (tx - fx) * i / steps)) $((sy + (ty - fy) * i / steps)) sleep 0.03
   done
   xdotool sleep 0.2
+  # Where the frame is as the button comes up, before the program can have answered the release.
+  DROPPED_AT=$(xv_frame_origin "$wid")
   [ "$hold" = hold ] || xdotool mouseup 1
 }
 twips() { echo $(($1 * TWIPS)); }
@@ -173,11 +176,18 @@ twips() { echo $(($1 * TWIPS)); }
 dropped() {
   local edge=$1 x y want zone=100
   drag_to "$wid" "$2" "$3"
-  read -r x y < <(xv_frame_origin "$wid")
+  read -r x y <<<"$DROPPED_AT"
   case $edge in
     left) [ "$x" -gt 0 ] && [ "$x" -lt "$zone" ] && want="0 $y" ;;
     top) [ "$y" -gt 0 ] && [ "$y" -lt "$zone" ] && want="$x 0" ;;
-    right) [ $((x + w)) -gt "$SCREEN_W" ] && want="$((SCREEN_W - w)) $y" ;;
+    right)
+      [ $((x + w)) -gt "$SCREEN_W" ] && want="$((SCREEN_W - w)) $y"
+      # icewm's edge resistance may stop the frame at the edge however far the pointer goes: it must stay there.
+      if [ $((x + w)) -eq "$SCREEN_W" ]; then
+        echo "note: [$wm $group] the window manager held the frame at the right edge"
+        want="$x $y"
+      fi
+      ;;
     bottom) [ $((y + h)) -lt $((ay + ah)) ] && [ $((y + h)) -gt $((ay + ah - zone)) ] && want="$x $((ay + ah - h))" ;;
     middle) [ "${x#-}" -ge "$zone" ] && [ "$y" -ge "$zone" ] && want="$x $y" ;;
   esac
@@ -214,10 +224,12 @@ group_drag() {
   read -r _ _ w h < <(frame_rect "$wid")
   read -r ax ay aw ah < <(work_area)
   if [ "$wm" != none ]; then
+    # Each drag starts away from the edge it goes to: some window managers hold a frame at an edge it is
+    # dragged off until the pointer has gone further than these drops go.
     check drag-middle "drop in the middle stays" dropped middle 500 400
-    check drag-held "held in the left zone, snapped only at the release" held_in_zone
     check drag-left "drop 45 px from the left snaps" dropped left 45 300
     check drag-top "drop 48 px from the top snaps" dropped top 400 48
+    check drag-held "held in the left zone, snapped only at the release" held_in_zone
     check drag-right "drop 523 px off the right comes back" dropped right $((SCREEN_W + 523 - w)) 400
     check drag-bottom "drop 43 px above the bottom snaps" dropped bottom 600 $((ay + ah - 43 - h))
   else
@@ -297,6 +309,9 @@ group_place() {
   quit
 }
 
+# At 192 dpi Qt places windows in device-independent pixels, two screen pixels each: a frame whose border is an odd
+# number of pixels wide cannot start on the screen's first pixel, only one off it.
+within_a_pixel() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
 group_dpi192() {
   export QT_FONT_DPI=192
   start
@@ -304,22 +319,44 @@ group_dpi192() {
   read -r _ _ w _ < <(frame_rect "$wid")
   wide_strip() {
     local x
+    [ "$w" -gt "$SCREEN_W" ] || why "at 192 dpi the strip is only $w px wide, no wider than the screen" || return 1
+    sleep 1
     read -r x _ < <(xv_frame_origin "$wid")
-    [ "$w" -le "$SCREEN_W" ] || [ "$x" -eq 0 ] || why "the strip, ${w} px wide, has its frame at x=$x"
+    within_a_pixel "$x" 0 || why "the strip, ${w} px wide, has its frame at x=$x"
   }
-  check wide-strip "the strip keeps its title bar's start on the screen" wide_strip
+  # icewm keeps the client area of a window larger than the screen on the screen, and with it the frame's border
+  # and title bar off it; it refuses every request that would move such a window further in.
+  if [ "$wm" = icewm ]; then
+    skip wide-strip "icewm keeps a wider window's client area, not its frame, on the screen"
+  else
+    check wide-strip "the strip, wider than the screen, starts at its left edge" wide_strip
+  fi
   tall_timetable() {
     menu m
-    local list x y lw lh ax ay
+    local list x y lw lh ax ay ah deadline
     list=$(find_window "$TIMETABLE_TITLE") || why "no timetable" || return 1
-    sleep 0.5
-    read -r x y lw lh < <(frame_rect "$list")
-    read -r ax ay _ _ < <(work_area)
-    [ "$y" -eq "$ay" ] && [ "$x" -ge "$ax" ] ||
-      why "the timetable, ${lw}x${lh}, has its frame at ($x $y); its title bar belongs at the top of the work area ($ay)"
+    read -r ax ay _ ah < <(work_area)
+    deadline=$(($(xv_now_ms) + 2000))
+    while :; do
+      read -r x y lw lh < <(frame_rect "$list")
+      within_a_pixel "$y" "$ay" && [ "$x" -ge "$((ax - 1))" ] && break
+      if [ "$(xv_now_ms)" -ge "$deadline" ]; then
+        why "the timetable, ${lw}x${lh}, has its frame at ($x $y); its title bar belongs at the top of the work area ($ay)"
+        return 1
+      fi
+      sleep 0.05
+    done
+    [ "$lh" -gt "$ah" ] || why "at 192 dpi the timetable is only $lh px tall, no taller than the work area"
   }
-  check tall-timetable "the timetable, taller than the work area, has its title bar at the top" tall_timetable
-  quit
+  if [ "$wm" = icewm ]; then
+    skip tall-timetable "icewm keeps a taller window's client area, not its title bar, on the screen"
+  else
+    check tall-timetable "the timetable, taller than the work area, has its title bar at the top" tall_timetable
+  fi
+  # The timetable may cover the strip's corner the menu is opened from; the program ends as the session's end
+  # would end it.
+  kill -TERM "$pid"
+  xv_wait_exit "$pid" 15000 || fail "the program was still running 15 s after SIGTERM"
 }
 
 # --- stack -----------------------------------------------------------------------------

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 
 #include "platform/Display.h"
+#include "platform/Translations.h"
 
 namespace {
 
@@ -69,6 +74,19 @@ TEST(FontSubstitutes, EveryFaceTheWindowsNameHasAnInstalledStandIn) {
     // The window's own one is proportional.
     const QFontMetricsF gothic(face("MS UI GOTHIC"));
     EXPECT_LT(gothic.horizontalAdvance(QLatin1Char('i')), gothic.horizontalAdvance(QLatin1Char('W')));
+}
+
+TEST(ToolkitTranslations, QtsOwnDialogsAndButtonsSpeakJapanese) {
+    ASSERT_TRUE(platform::InstallToolkitTranslations()) << "qt6-translations-l10n is not installed";
+    // The texts of the colour dialog the colour commands open, and of a standard button.
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("色を選択"));
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("基本カラー(&B)"))) << labels.join(QLatin1Char('|')).toStdString();
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // holds a mouse button (as while a window manager moves a window).
 #include <QThread>
 #include <QtGlobal>
+#include <cmath>
 
 #include "platform/WindowSystem.h"
 #include "platform/x11/Connection.h"
@@ -56,6 +57,15 @@ xcb_window_t topLevelAncestor(xcb_connection_t* connection, xcb_window_t window)
     return 0;
 }
 
+// The X server counts screen pixels; Qt places windows in device-independent pixels, of which a screen of high
+// resolution has several per screen pixel.
+int32_t toIndependent(int32_t pixels, qreal ratio) { return static_cast<int32_t>(std::lround(pixels / ratio)); }
+
+RECT toIndependent(const RECT& rect, qreal ratio) {
+    return {toIndependent(rect.left, ratio), toIndependent(rect.top, ratio), toIndependent(rect.right, ratio),
+            toIndependent(rect.bottom, ratio)};
+}
+
 bool rootRect(xcb_connection_t* connection, xcb_window_t window, RECT& rect) {
     const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, window);
     const xcb_translate_coordinates_cookie_t originCookie =
@@ -74,7 +84,13 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents) {
     xcb_connection_t* connection = x11::Connection();
     if (!connection) return false;
     const xcb_window_t id = x11::NativeWindow(window);
-    if (readExtents(connection, id, extents)) return true;
+    const qreal ratio = window.devicePixelRatio();
+    const auto independent = [&extents, ratio] {
+        extents = {toIndependent(extents.left, ratio), toIndependent(extents.right, ratio),
+                   toIndependent(extents.top, ratio), toIndependent(extents.bottom, ratio)};
+        return true;
+    };
+    if (readExtents(connection, id, extents)) return independent();
     if (!windowManagerRuns(connection)) {
         extents = {0, 0, 0, 0};
         return true;
@@ -85,7 +101,7 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents) {
     x11::SendToWindowManager(connection, id, request, {0, 0, 0, 0, 0});
     for (int32_t waited = 0; waited < kAnswerWaitMs; waited += kAnswerPollMs) {
         QThread::msleep(kAnswerPollMs);
-        if (readExtents(connection, id, extents)) return true;
+        if (readExtents(connection, id, extents)) return independent();
     }
     return false;
 }
@@ -98,13 +114,16 @@ bool QueryFrameRect(const QWidget& window, RECT& frame) {
     if (!rootRect(connection, id, client)) return false;
     FrameExtents extents{};
     if (readExtents(connection, id, extents)) {
-        frame = {client.left - extents.left, client.top - extents.top, client.right + extents.right,
-                 client.bottom + extents.bottom};
+        frame = toIndependent({client.left - extents.left, client.top - extents.top, client.right + extents.right,
+                               client.bottom + extents.bottom},
+                              window.devicePixelRatio());
         return true;
     }
     // No extents written: the frame is the window the client sits in, or the client itself when unframed.
     const xcb_window_t top = topLevelAncestor(connection, id);
-    return top != 0 && rootRect(connection, top, frame);
+    if (top == 0 || !rootRect(connection, top, frame)) return false;
+    frame = toIndependent(frame, window.devicePixelRatio());
+    return true;
 }
 
 bool PointerButtonHeld() {
