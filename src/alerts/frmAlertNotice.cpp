@@ -17,6 +17,10 @@ frmAlertNotice::frmAlertNotice(const platform::Desktop& desktop)
     // of a fight keeps typing into the game.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setShowInTaskbar(false);
+    setShowInPager(false);
+    // It places itself inside the work area of the strip's monitor.
+    setKeepOnWorkArea(false);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("frmAlertNotice"));
     setScreenReaderRole(platform::ScreenReaderRole::Notification);

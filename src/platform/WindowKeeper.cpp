@@ -1,6 +1,7 @@
 #include "platform/WindowKeeper.h"
 
 #include <QEvent>
+#include <cstdlib>
 #include <QExposeEvent>
 
 #include "platform/FramePlacement.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int64_t kSettleMs = 1000;
 constexpr int32_t kSettleCheckMs = 50;
+// How far off the place asked for a window manager may frame a window (a border or two): a frame further away was
+// moved on purpose, by the user or the program.
+constexpr int32_t kFramingSlack = 8;
 
 }  // namespace
 
@@ -21,8 +25,8 @@ WindowKeeper::WindowKeeper(QWidget& window) : QObject(&window), m_window(window)
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleCheckMs);
     connect(&m_settle, &QTimer::timeout, this, [this] {
-        // Back onto the work area from wherever it was put; not while the user drags it.
-        if (m_keepOnWorkArea && m_window.isVisible() && !PointerButtonHeld()) place(false);
+        // Not while the user drags it.
+        if (m_window.isVisible() && !PointerButtonHeld()) place(true);
     });
 }
 
@@ -72,7 +76,8 @@ void WindowKeeper::afterMap() {
 void WindowKeeper::place(bool backToAskedPlace) {
     const RECT frame = GetWindowRect(m_window);
     RECT wanted = frame;
-    if (backToAskedPlace && m_placedByProgram) {
+    if (backToAskedPlace && m_placedByProgram && std::abs(frame.left - m_askedAt.x()) <= kFramingSlack &&
+        std::abs(frame.top - m_askedAt.y()) <= kFramingSlack) {
         wanted = {m_askedAt.x(), m_askedAt.y(), m_askedAt.x() + (frame.right - frame.left),
                   m_askedAt.y() + (frame.bottom - frame.top)};
     }

@@ -29,7 +29,8 @@ class WindowKeeper : public QObject {
   private:
     void beforeMap();
     void afterMap();
-    // Moves the frame onto the work area (when kept there); once framed, also back to where the program put it.
+    // Moves the frame onto the work area (when kept there); once framed, also back to where the program put it when
+    // the window manager framed it a border's width off.
     void place(bool backToAskedPlace);
 
     QWidget& m_window;
@@ -37,8 +38,9 @@ class WindowKeeper : public QObject {
     QPoint m_askedAt;
     bool m_placedByProgram = false;
     QPointer<QWindow> m_watchedWindow;
-    // Some window managers place a window once more after it is mapped; for a moment after the mapping, a move
-    // that takes its frame off the work area is undone.
+    // Some window managers place a window once more after it is mapped, or report its frame late; for a moment
+    // after the mapping, a frame found a border's width off the place asked for, or off the work area, is put
+    // right.
     QElapsedTimer m_sinceMap;
     QTimer m_settle;
     bool m_mapPending = false;
