@@ -93,29 +93,34 @@ xv_start_server() {
   unset XAUTHORITY
 }
 
-# xv_private_bus: a D-Bus session bus of our own, with no service folders (nothing starts behind our back); its
-# address goes into XV_BUS_ADDRESS, not into the environment of every program started.
+# xv_private_bus: a D-Bus session bus of our own, with no service folders, so nothing starts behind our back and
+# every process of the run is ours to stop; listeners may eavesdrop. Its address goes into XV_BUS_ADDRESS, not into
+# the environment of every program started (e2e_start_session_bus exports it).
 XV_BUS_ADDRESS=""
 xv_private_bus() {
   [ -n "$XV_BUS_ADDRESS" ] && return 0
   command -v dbus-daemon >/dev/null || xv_die "dbus-daemon is not installed (scripts/setup-debian.sh test installs it)"
-  local socket=$XV_SCRATCH/bus-socket pid i
-  cat >"$XV_SCRATCH/bus.conf" <<EOF
+  local socket=$XV_SCRATCH/session-bus pid i
+  cat >"$XV_SCRATCH/session-bus.conf" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:path=$socket</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
 </busconfig>
 EOF
-  xv_spawn pid dbus-daemon --config-file="$XV_SCRATCH/bus.conf" --nofork
-  for ((i = 0; i < 200; i++)); do
+  xv_spawn pid dbus-daemon --config-file="$XV_SCRATCH/session-bus.conf" --nofork
+  for ((i = 0; i < 500; i++)); do
     [ -S "$socket" ] && break
     sleep 0.02
   done
-  [ -S "$socket" ] || xv_die "the private session bus did not start"
+  [ -S "$socket" ] || xv_die "the private session bus did not start within 10 s"
   XV_BUS_ADDRESS=unix:path=$socket
 }
 

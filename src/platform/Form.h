@@ -46,7 +46,7 @@ class Form : public QWidget {
     void Move(float left, float top);
     // The outer frame as the window system reports it. After a move by the user this is where the window manager
     // really put the window, which Left and Top (the toolkit's last word on it) may not have caught up with yet;
-    // before the window is shown, the frame the window manager has announced for it.
+    // before the window is shown, the frame it is expected to get.
     FrameTwips ReportedFrame() const;
 
     // Whether the window shows in the taskbar and in the pager (both by default); set before it is shown.

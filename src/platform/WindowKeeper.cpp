@@ -53,7 +53,7 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
 void WindowKeeper::beforeMap() {
     m_mapPending = true;
     if (m_skipTaskbar || m_skipPager) SetSkipStates(m_window, m_skipTaskbar, m_skipPager);
-    // Placed with the frame the window manager has announced, so the window shows where it stays.
+    // Placed with the frame it is expected to get, so the window shows where it stays.
     if (m_keepOnWorkArea) place(false);
     m_placedByProgram = m_window.testAttribute(Qt::WA_Moved);
     m_askedAt = m_window.pos();

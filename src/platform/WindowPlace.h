@@ -18,8 +18,8 @@ bool SetWindowPos(QWidget& window, InsertAfter where);
 bool SetWindowPos(QWidget& window, InsertAfter where, int32_t x, int32_t y);
 
 // The window's outer rectangle on the screen (right and bottom exclusive): for a shown window the frame the X
-// server reports; otherwise Qt's geometry with the frame the window manager has announced for it, or with a
-// caption's height on top when none is known.
+// server reports; otherwise Qt's geometry with the frame the window manager gave it last, or with a caption's
+// height on top when none is known.
 RECT GetWindowRect(const QWidget& window);
 
 // Whether any part of the rectangle (pixels, right and bottom exclusive) lies on one of the screens.

@@ -30,9 +30,9 @@ struct FrameExtents {
     int32_t bottom;
 };
 
-// The frame the window manager gives the window, or will give it once shown: what it reports on the window
-// (_NET_FRAME_EXTENTS), asked for before the first showing; all zero when no window manager runs. False when the
-// window system cannot tell (not on X11, or a window manager that did not answer within a tenth of a second).
+// The frame the window manager has given the window: what it reports on the window (_NET_FRAME_EXTENTS); all zero
+// when no window manager runs. False when the window system cannot tell (not on X11, no native window yet, or not
+// framed yet).
 bool QueryFrameExtents(const QWidget& window, FrameExtents& extents);
 
 // The outer rectangle of a shown window as the X server has it: the window manager's frame around the client

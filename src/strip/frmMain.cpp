@@ -223,8 +223,8 @@ bool frmMain::Form_Load() {
     mnuPopupArbeitCheck.setEnabled(false);
     mnuPopupArbeitSetting.setEnabled(false);
     // A stored place near an edge or off every screen is put right before the window is first shown, with the
-    // frame the window manager has announced. Moved while a window manager is still framing it, the window could
-    // land a frame's height away from where it belongs.
+    // frame it is expected to get; once shown, the snap is checked against the frame it got. Moved while a window
+    // manager is still framing it, the window could land a frame's height away from where it belongs.
     SnapToScreenEdges();
     return true;
 }

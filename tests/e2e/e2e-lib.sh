@@ -57,27 +57,11 @@ e2e_poll() {
   done
 }
 
-# Starts a session bus of our own with no service folders, so nothing starts behind our back and every process
-# of the run is ours to stop; exports DBUS_SESSION_BUS_ADDRESS once its socket is there. Listeners may eavesdrop.
+# Starts a session bus of our own (xv_private_bus) and exports DBUS_SESSION_BUS_ADDRESS, so the programs started
+# from here on use it.
 e2e_start_session_bus() {
-  local socket=$XV_SCRATCH/session-bus
-  cat >"$XV_SCRATCH/session-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-  xv_spawn E2E_BUS_PID dbus-daemon --config-file="$XV_SCRATCH/session-bus.conf" --nofork
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$socket
-  e2e_poll 10000 test -S "$socket" || fail "the session bus did not start within 10 s"
+  xv_private_bus
+  export DBUS_SESSION_BUS_ADDRESS=$XV_BUS_ADDRESS
 }
 
 # e2e_start PID_VAR WID_VAR [PROGRAM]: starts the program (default $program) and waits for its strip to show the

@@ -1,6 +1,5 @@
 // Where a window's frame is and how large, as the X server and the window manager have it, and whether the user
 // holds a mouse button (as while a window manager moves a window).
-#include <QThread>
 #include <QtGlobal>
 #include <cmath>
 
@@ -10,9 +9,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int32_t kAnswerWaitMs = 100;
-constexpr int32_t kAnswerPollMs = 2;
 
 // The extents the window manager has written on the window; false when it has written none.
 bool readExtents(xcb_connection_t* connection, xcb_window_t window, FrameExtents& extents) {
@@ -82,7 +78,7 @@ bool rootRect(xcb_connection_t* connection, xcb_window_t window, RECT& rect) {
 
 bool QueryFrameExtents(const QWidget& window, FrameExtents& extents) {
     xcb_connection_t* connection = x11::Connection();
-    if (!connection) return false;
+    if (!connection || window.internalWinId() == 0) return false;
     const xcb_window_t id = x11::NativeWindow(window);
     const qreal ratio = window.devicePixelRatio();
     const auto independent = [&extents, ratio] {
@@ -95,14 +91,8 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents) {
         extents = {0, 0, 0, 0};
         return true;
     }
-    // A window manager answers a request for the extents of a window it has not framed yet by writing them on it
-    // (_NET_REQUEST_FRAME_EXTENTS); one that has framed it writes them by itself.
-    const xcb_atom_t request = x11::InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    x11::SendToWindowManager(connection, id, request, {0, 0, 0, 0, 0});
-    for (int32_t waited = 0; waited < kAnswerWaitMs; waited += kAnswerPollMs) {
-        QThread::msleep(kAnswerPollMs);
-        if (readExtents(connection, id, extents)) return independent();
-    }
+    // Not asked for before the window is mapped (_NET_REQUEST_FRAME_EXTENTS): extents written on a window the
+    // toolkit has not mapped yet make it place the window a frame's height off where it was moved.
     return false;
 }
 
