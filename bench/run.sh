@@ -134,6 +134,8 @@ done
 menu_command() {
   local pid=$1 wid=$2 key=$3 before i
   before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  # Another program's window (a timetable, say) may have been placed over the strip's corner.
+  xdotool windowraise "$wid" && sleep 0.2
   xdotool mousemove --window "$wid" 2 2 click 3 || return 1
   for ((i = 0; i < 250; i++)); do
     [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
