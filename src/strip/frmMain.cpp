@@ -23,6 +23,7 @@
 #include "info/frmWDDescription.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
+#include "platform/Visibility.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowPlace.h"
 #include "settings/LoginStart.h"
@@ -54,7 +55,13 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       cboMoonGate(this),
       tmrTimer(this,
                [this] {
-                   tmrTimer_Timer();
+                   // Nobody sees a covered or minimised strip: only its title, which taskbars and window switchers
+                   // show, is kept current then, and the game day it shows.
+                   if (m_sight->Seen()) {
+                       tmrTimer_Timer();
+                   } else {
+                       titleTick();
+                   }
                    // The windows that follow the game clock (the timetable's title and first row) hear of the
                    // tick once it has stored the game day, so their passes ride on it instead of waking by
                    // themselves.
@@ -129,6 +136,17 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     m_clock.onStep(this, [this] {
         checkClockSync(m_clock.now());
         tmrTimer.fireNow();
+    });
+    // Back in sight, the tick runs before the first frame is painted, so that frame shows the present texts; out of
+    // sight, the next wake-up is the title's or an alert's. The first tick comes as ever, an interval after the load.
+    m_sight = m_desktop.WatchVisibility(*this);
+    connect(m_sight.get(), &platform::VisibilityWatch::changed, this, [this] {
+        if (m_shownTitleDay < 0) return;
+        if (m_sight->Seen()) {
+            tmrTimer.fireNow();
+        } else {
+            tmrTimer.reschedule();
+        }
     });
 
     setLeft(45);
@@ -244,11 +262,7 @@ void frmMain::tmrTimer_Timer() {
 
     const GameClock game = GameClock::at(now.secondsSinceMidnight, m_adjust);
 
-    if (game.day != m_shownTitleDay) {
-        m_shownTitleDay = game.day;
-        setIfChanged(*this, titleText(game.day));
-    }
-    m_tessaryDay = game.day;
+    showTitleDay(game.day);
 
     // The weekday comes from the real date, so it is part of what the game-time text depends on.
     const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
@@ -395,7 +409,22 @@ void frmMain::checkClockSync(const platform::LocalDateTime& now) {
 
 double frmMain::nextTickMoment() const {
     const platform::LocalDateTime now = m_clock.now();
-    return std::min(nextStripChange(now.exactSeconds, m_adjust), m_alerts->NextMoment(now, m_adjust));
+    // The strip's texts and the timetable's title follow the seconds; a title nobody can read off a window wakes
+    // the program only when its game day turns. Alerts go out whether anything is seen or not.
+    const bool watched = m_sight->Seen() || (m_moongateList && m_moongateList->sight().Seen());
+    const double texts =
+        watched ? nextStripChange(now.exactSeconds, m_adjust) : nextGameDayChange(now.exactSeconds, m_adjust);
+    return std::min(texts, m_alerts->NextMoment(now, m_adjust));
+}
+
+void frmMain::titleTick() { showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, m_adjust).day); }
+
+void frmMain::showTitleDay(int16_t day) {
+    if (day != m_shownTitleDay) {
+        m_shownTitleDay = day;
+        setIfChanged(*this, titleText(day));
+    }
+    m_tessaryDay = day;
 }
 
 bool frmMain::storeAdjust() {
@@ -433,10 +462,14 @@ void frmMain::mnuPopupMoongateList_Click() {
         m_moongateList->close();
         delete m_moongateList;
     }
-    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder);
+    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder, m_desktop);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Form_Load();
     m_moongateList = list;
+    // A timetable in sight needs the ticks of every second for its title, even from a strip nobody sees.
+    connect(&list->sight(), &platform::VisibilityWatch::changed, this, [this] {
+        if (m_shownTitleDay >= 0) tmrTimer.reschedule();
+    });
     list->show();
 }
 
