@@ -148,6 +148,8 @@ class Timer : public QObject {
     void fireNow();
     // Asks nextDelay again without running the handler, when the timer is enabled: what it follows has changed.
     void reschedule();
+    // Milliseconds until the next run; -1 when none is due.
+    int32_t RemainingTime() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
   private:
     void fire();

@@ -11,19 +11,9 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
+#include "support/StripTexts.h"
 
 namespace {
-
-// Everything a user can read off the strip: the title and each label's caption and tooltip.
-QStringList shownTexts(frmMain& window) {
-    QStringList texts{window.Caption(), window.updAdjust.toolTip()};
-    // Labels carry no meta-object of their own, so they are told apart from the other children by their type.
-    for (const QWidget* child : window.findChildren<QWidget*>()) {
-        if (const auto* label = dynamic_cast<const platform::Label*>(child))
-            texts << label->Caption() << label->ToolTipText();
-    }
-    return texts;
-}
 
 class StripSchedule : public SettingsFolderTest {
   protected:
