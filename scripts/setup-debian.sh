@@ -30,7 +30,7 @@ packaging=(build-essential debhelper dpkg-dev fakeroot lintian desktop-file-util
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
   test) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
-              "${fuzzing[@]}" "${packaging[@]}") ;;
+              "${fuzzing[@]}" "${packaging[@]}" x11-apps) ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End-to-end check that a strip nobody sees costs nothing, under openbox on a private virtual X server: the strip
+# is covered by another window, uncovered, minimised and restored. While it cannot be seen its context switches
+# stay within 0.05 a second and its title still turns to the next game day on time; each time it comes back, its
+# picture is at once that of a second strip that was never hidden (both show the same moment with the same
+# settings, so their client areas are alike pixel for pixel).
+# Usage: e2e_unseen.sh <horaweld binary> <tests/e2e folder>
+set -uo pipefail
+
+# shellcheck source=e2e-lib.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
+
+for tool in xlogo compare import xwininfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-debian.sh test installs it)"
+done
+xv_start_wm
+pass "openbox manages the screen"
+
+hidden_seconds=${E2E_UNSEEN_SECONDS:-30}
+# The goal: at most 0.05 context switches a second while hidden, all threads together.
+allowed=$(awk -v s="$hidden_seconds" 'BEGIN { print int(s * 0.05) }')
+
+# An offset that brings the next game day a known number of seconds from now: the title must turn then, while the
+# strip is covered; the context switches are counted after that. By then the toolkit's one start-up chore that
+# waits half a minute (its picture cache, which holds the window icon, is aged 30 s after the first picture) is
+# done.
+now=$(seconds_since_midnight)
+turn_in=35
+# The title's day turns where the clock value plus a half second reaches a multiple of 2160.
+adjust=$(awk -v t="$now" -v d="$turn_in" 'BEGIN { a = -(t + d + 0.5); a -= 2160 * int(a / 2160); if (a < 0) a += 2160; printf "%.2f", a }')
+turn_at=$(awk -v t="$now" -v d="$turn_in" 'BEGIN { printf "%.3f", t + d }')
+# with_setting KEY VALUE: the settings file with that [Setting] line replaced (the fixture has every key used here).
+with_setting() { sed "s/^$1=[^\r]*\r\$/$1=$2\r/"; }
+with_setting Adjust "$adjust" <"$fixture" | with_setting Top 3000 | with_setting Left 4500 >"$ini"
+
+# The reference: a second copy of the program with its own lock folder and settings, lower down, never covered.
+reference_app=$XV_SCRATCH/reference
+xv_isolated_copy "$binary" "$reference_app"
+with_setting Adjust "$adjust" <"$fixture" | with_setting Top 12000 | with_setting Left 4500 >"$reference_app/Horaweld.ini"
+mkdir -m 700 "$XV_SCRATCH/runtime-reference"
+
+e2e_start strip_pid strip_wid
+xv_spawn reference_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-reference" "$reference_app/$(basename -- "$binary")"
+reference_wid=$(xv_find_window "$reference_pid" "$XV_TICK_TITLE" 30000) || fail "the reference strip did not show"
+pass "two strips up, Adjust $adjust: the next game day comes in ${turn_in} s"
+
+context_switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'; }
+
+# pixels WID PNG: the window's client area as the screen shows it.
+pixels() { import -window "$1" "$2" 2>/dev/null; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+# alike_at_once WHAT: within a second the strip's picture is the reference's, taken just before or just after it
+# (a text may turn between two pictures).
+alike_at_once() {
+  local deadline=$(($(xv_now_ms) + 1000)) before=$XV_SCRATCH/before.png strip=$XV_SCRATCH/strip.png after=$XV_SCRATCH/after.png
+  while :; do
+    if pixels "$reference_wid" "$before" && pixels "$strip_wid" "$strip" && pixels "$reference_wid" "$after" &&
+      { same_picture "$strip" "$before" || same_picture "$strip" "$after"; }; then
+      pass "$1: the strip shows what the reference shows"
+      return 0
+    fi
+    [ "$(xv_now_ms)" -ge "$deadline" ] && break
+  done
+  fail "$1: a second on, the strip's picture still differs from the reference's"
+}
+# quiet_while WHAT: counts the strip's context switches over the hidden time.
+quiet_while() {
+  local start end
+  sleep 1
+  start=$(context_switches "$strip_pid")
+  xv_sleep "$hidden_seconds"
+  end=$(context_switches "$strip_pid")
+  [ $((end - start)) -le "$allowed" ] ||
+    fail "$1: $((end - start)) context switches in ${hidden_seconds} s, at most $allowed allowed"
+  pass "$1: $((end - start)) context switches in ${hidden_seconds} s (at most $allowed)"
+}
+viewable() { xwininfo -id "$strip_wid" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+unmapped() { ! viewable; }
+
+alike_at_once "both in sight"
+
+# --- covered ------------------------------------------------------------------------
+xv_spawn cover_pid xlogo -geometry 1280x560+0+0
+# xlogo names no process on its window; it is the only one of its name.
+cover_shown() { xdotool search --onlyvisible --name '^xlogo$' >/dev/null 2>&1; }
+e2e_poll 10000 cover_shown || fail "the covering window did not show"
+title_before=$(xv_window_title "$strip_wid")
+changed_title() { [ "$(xv_window_title "$strip_wid")" != "$title_before" ]; }
+e2e_poll $(((turn_in + 2) * 1000)) changed_title || fail "the covered strip's title stayed '$title_before'"
+# Across real midnight the seconds start again from 0.
+late=$(awk -v t="$(seconds_since_midnight)" -v at="$turn_at" \
+  'BEGIN { l = t - at; while (l > 43200) l -= 86400; while (l <= -43200) l += 86400; printf "%.2f", l }')
+awk -v l="$late" 'BEGIN { exit !(l > -0.6 && l < 0.6) }' ||
+  fail "the covered strip's title turned $late s away from the game day's start"
+e2e_check_title_day "$strip_wid" "$adjust"
+pass "covered, the title turned to '$E2E_TITLE' on time ($late s)"
+quiet_while "covered"
+kill -TERM "$cover_pid"
+alike_at_once "uncovered"
+
+# --- minimised ----------------------------------------------------------------------
+xdotool windowminimize "$strip_wid" || fail "xdotool could not minimise the strip"
+e2e_poll 5000 unmapped || fail "the minimised strip is still mapped"
+quiet_while "minimised"
+xdotool windowactivate "$strip_wid" || fail "xdotool could not restore the strip"
+e2e_poll 5000 viewable || fail "the restored strip is not mapped again"
+alike_at_once "restored"
+
+e2e_quit "$strip_pid" "$strip_wid"
+pass "quit cleanly"
