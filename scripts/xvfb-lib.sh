@@ -95,12 +95,24 @@ xv_start_server() {
 # Starts a small window manager (openbox, with its stock settings) on
 # $DISPLAY and waits until it manages the screen, so that windows get frames
 # and the window manager's states (such as "above") take effect.
+# xv_start_wm still: the same without the animation of minimising and
+# restoring, so that a window is mapped the moment it is asked for.
 xv_start_wm() {
   command -v openbox >/dev/null || xv_die "openbox is not installed (scripts/setup-debian.sh installs it)"
   command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
-  local pid i
+  local pid i options=()
   mkdir -p "$XV_SCRATCH/config"
-  xv_spawn pid env XDG_CONFIG_HOME="$XV_SCRATCH/config" openbox --sm-disable
+  if [ "${1:-}" = still ]; then
+    # Sections left out keep their stock values.
+    cat >"$XV_SCRATCH/config/still.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><animateIconify>no</animateIconify></theme>
+</openbox_config>
+EOF
+    options=(--config-file "$XV_SCRATCH/config/still.xml")
+  fi
+  xv_spawn pid env XDG_CONFIG_HOME="$XV_SCRATCH/config" openbox --sm-disable "${options[@]}"
   for ((i = 0; i < 200; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     kill -0 "$pid" 2>/dev/null || break
@@ -147,6 +159,20 @@ xv_find_window() {
 }
 
 xv_window_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# xv_menu_command PID WINDOW KEY: right click on the window's background, then
+# the access key of a popup-menu item.
+xv_menu_command() {
+  local pid=$1 wid=$2 key=$3 before i
+  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  xdotool mousemove --window "$wid" 2 2 click 3 || return 1
+  for ((i = 0; i < 250; i++)); do
+    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.02
+  done
+  [ "$i" -lt 250 ] || return 1
+  xdotool key "$key"
+}
 
 # A sleep that a signal can cut short: bash runs traps only between commands,
 # and waits for a foreground sleep to finish first.

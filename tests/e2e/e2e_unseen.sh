@@ -13,10 +13,10 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 for tool in xlogo compare import xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-debian.sh test installs it)"
 done
-xv_start_wm
+xv_start_wm still
 pass "openbox manages the screen"
 
-hidden_seconds=${E2E_UNSEEN_SECONDS:-30}
+hidden_seconds=${E2E_UNSEEN_SECONDS:-40}
 # The goal: at most 0.05 context switches a second while hidden, all threads together.
 allowed=$(awk -v s="$hidden_seconds" 'BEGIN { print int(s * 0.05) }')
 
@@ -24,11 +24,15 @@ allowed=$(awk -v s="$hidden_seconds" 'BEGIN { print int(s * 0.05) }')
 # strip is covered; the context switches are counted after that. By then the toolkit's one start-up chore that
 # waits half a minute (its picture cache, which holds the window icon, is aged 30 s after the first picture) is
 # done.
+# The title's day turns where the clock value plus a half second reaches a multiple of 2160. The offset's fraction
+# is .485: then the game minutes turn at the start and in the middle of real seconds (each shows 15 ms early), so
+# from the start of a second nothing turns for almost half a second.
 now=$(seconds_since_midnight)
-turn_in=35
-# The title's day turns where the clock value plus a half second reaches a multiple of 2160.
-adjust=$(awk -v t="$now" -v d="$turn_in" 'BEGIN { a = -(t + d + 0.5); a -= 2160 * int(a / 2160); if (a < 0) a += 2160; printf "%.2f", a }')
-turn_at=$(awk -v t="$now" -v d="$turn_in" 'BEGIN { printf "%.3f", t + d }')
+read -r adjust turn_at < <(awk -v t="$now" 'BEGIN {
+  a = -(t + 35.5); a -= 2160 * int(a / 2160); if (a < 0) a += 2160
+  b = int(a) + 0.485
+  printf "%.3f %.3f\n", b, t + 35 + a - b }')
+turn_in=$(awk -v t="$now" -v at="$turn_at" 'BEGIN { printf "%d", at - t + 1 }')
 # with_setting KEY VALUE: the settings file with that [Setting] line replaced (the fixture has every key used here).
 with_setting() { sed "s/^$1=[^\r]*\r\$/$1=$2\r/"; }
 with_setting Adjust "$adjust" <"$fixture" | with_setting Top 3000 | with_setting Left 4500 >"$ini"
@@ -76,6 +80,26 @@ quiet_while() {
 }
 viewable() { xwininfo -id "$strip_wid" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 unmapped() { ! viewable; }
+# back_in_sight WHAT COMMAND...: at the start of a real second, COMMAND brings the strip back into sight; before
+# the strip's own next tick could come (0.4 s), its picture must be the reference's: the tick ran on the way back.
+back_in_sight() {
+  local what=$1 started strip=$XV_SCRATCH/strip.png reference=$XV_SCRATCH/reference.png
+  shift
+  until [ $((10#${EPOCHREALTIME#*.})) -ge 10000 ] && [ $((10#${EPOCHREALTIME#*.})) -lt 60000 ]; do sleep 0.004; done
+  started=$(xv_now_ms)
+  "$@" || fail "$what: the strip could not be brought back"
+  while [ $(($(xv_now_ms) - started)) -lt 400 ]; do
+    pixels "$strip_wid" "$strip" && pixels "$reference_wid" "$reference" || continue
+    [ $(($(xv_now_ms) - started)) -lt 400 ] || break
+    if same_picture "$strip" "$reference"; then
+      pass "$what: at once ($(($(xv_now_ms) - started)) ms) the strip shows what the reference shows"
+      return 0
+    fi
+  done
+  fail "$what: 0.4 s on, the strip's picture still differs from the reference's"
+}
+uncover() { kill -TERM "$cover_pid" && e2e_poll 1000 viewable; }
+restore() { xdotool windowactivate "$strip_wid" && e2e_poll 1000 viewable; }
 
 alike_at_once "both in sight"
 
@@ -95,16 +119,13 @@ awk -v l="$late" 'BEGIN { exit !(l > -0.6 && l < 0.6) }' ||
 e2e_check_title_day "$strip_wid" "$adjust"
 pass "covered, the title turned to '$E2E_TITLE' on time ($late s)"
 quiet_while "covered"
-kill -TERM "$cover_pid"
-alike_at_once "uncovered"
+back_in_sight "uncovered" uncover
 
 # --- minimised ----------------------------------------------------------------------
 xdotool windowminimize "$strip_wid" || fail "xdotool could not minimise the strip"
 e2e_poll 5000 unmapped || fail "the minimised strip is still mapped"
 quiet_while "minimised"
-xdotool windowactivate "$strip_wid" || fail "xdotool could not restore the strip"
-e2e_poll 5000 viewable || fail "the restored strip is not mapped again"
-alike_at_once "restored"
+back_in_sight "restored" restore
 
 e2e_quit "$strip_pid" "$strip_wid"
 pass "quit cleanly"
