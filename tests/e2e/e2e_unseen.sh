@@ -3,14 +3,15 @@
 # is covered by another window, uncovered, minimised and restored. While it cannot be seen its context switches
 # stay within 0.05 a second and its title still turns to the next game day on time; each time it comes back, its
 # picture is at once that of a second strip that was never hidden (both show the same moment with the same
-# settings, so their client areas are alike pixel for pixel).
+# settings, so their client areas are alike pixel for pixel). Last, an alert whose moment comes while the strip is
+# covered reaches a real notification server (dunst, on a private session bus) on time.
 # Usage: e2e_unseen.sh <horaweld binary> <tests/e2e folder>
 set -uo pipefail
 
 # shellcheck source=e2e-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 
-for tool in xlogo compare import xwininfo; do
+for tool in xlogo compare import xwininfo dbus-daemon dbus-monitor dunst python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-debian.sh test installs it)"
 done
 xv_start_wm still
@@ -127,5 +128,49 @@ e2e_poll 5000 unmapped || fail "the minimised strip is still mapped"
 quiet_while "minimised"
 back_in_sight "restored" restore
 
+e2e_quit "$strip_pid" "$strip_wid"
+pass "quit cleanly"
+
+# --- an alert while covered -----------------------------------------------------------------------------
+# A gate that opens 25 s from now is watched with no lead: its notice is due at the opening.
+kill -TERM "$reference_pid"
+e2e_start_session_bus
+mkdir -p "$XV_SCRATCH/dunst-config"
+xv_spawn dunst_pid env XDG_CONFIG_HOME="$XV_SCRATCH/dunst-config" dunst
+has_notices() {
+  dbus-send --session --print-reply --reply-timeout=1000 --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
+}
+e2e_poll 10000 has_notices || fail "dunst did not take the notification service within 10 s"
+heard=$XV_SCRATCH/bus.log
+xv_spawn monitor_pid sh -c "exec dbus-monitor --session \"interface='org.freedesktop.Notifications'\" >'$heard'"
+e2e_poll 5000 test -s "$heard" || fail "dbus-monitor did not start listening within 5 s"
+{ read -r adjust; read -r name; read -r opens; read -r _; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 25) ||
+  fail "could not work out the clock offset"
+# The opening, on the clock the bus stamps its messages with: where the clock value reaches game 18:00.
+due=$(awk -v e="$EPOCHREALTIME" -v t="$(seconds_since_midnight)" -v a="$adjust" 'BEGIN {
+  ahead = 1620 - (t + a); ahead -= 2160 * int(ahead / 2160); if (ahead < 0) ahead += 2160
+  printf "%.3f", e + ahead }')
+with_setting Adjust "$adjust" <"$fixture" | with_setting Top 3000 | with_setting Left 4500 >"$ini"
+printf '[Alert]\r\nLead=0\r\n' >>"$ini"
+python3 - "$ini" "$name" <<'PY' || fail "could not add the watched name to $ini"
+import sys
+with open(sys.argv[1], "ab") as f:
+    f.write(('Watch1="%s"\r\n' % sys.argv[2]).encode("cp932"))
+PY
+e2e_start strip_pid strip_wid
+xv_spawn cover_pid xlogo -geometry 1280x560+0+0
+e2e_poll 10000 cover_shown || fail "the covering window did not show"
+pass "covered, watching $name, which opens at $opens"
+notified() { grep -q 'member=Notify' "$heard"; }
+e2e_poll 40000 notified || fail "no notice reached the server within 40 s"
+# dbus-monitor stamps each message: "method call time=<seconds since the epoch> sender=...".
+arrived=$(grep -m 1 'member=Notify' "$heard" | sed -n 's/.* time=\([0-9.]*\) .*/\1/p')
+[ -n "$arrived" ] || fail "the notice's message carries no time stamp"
+late=$(awk -v a="$arrived" -v d="$due" 'BEGIN { printf "%.3f", a - d }')
+awk -v l="$late" 'BEGIN { exit !(l >= -0.05 && l <= 0.1) }' ||
+  fail "the notice reached the server $late s from the opening, beyond 0.1 s"
+pass "the covered strip's notice for $name reached the server $late s from its moment"
+kill -TERM "$cover_pid"
 e2e_quit "$strip_pid" "$strip_wid"
 pass "quit cleanly"

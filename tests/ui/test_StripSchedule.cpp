@@ -11,7 +11,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
-#include "support/StripTexts.h"
+#include "ui/StripTexts.h"
 
 namespace {
 

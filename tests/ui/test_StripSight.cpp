@@ -15,7 +15,7 @@
 #include "support/FileBytes.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsFolderTest.h"
-#include "support/StripTexts.h"
+#include "ui/StripTexts.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(StripOutOfSight, WakesOnlyForTheTitleAndShowsThePresentAtOnceWhenSeenAgai
         int wakes = 0;
         Moment now = c.hidden;
         for (;;) {
-            const double next = strip->NextTickMoment();
+            const double next = strip->nextTickMoment();
             ASSERT_GT(next, now.seconds);
             const Moment due = next >= 86400.0 ? Moment{static_cast<int16_t>(now.day + 1), next - 86400.0}
                                                : Moment{now.day, next};
@@ -169,7 +169,7 @@ TEST_F(StripOutOfSight, ATimetableInSightKeepsTheSecondsComingUntilItIsHiddenToo
     platform::FixedClock clock(2005, 7, 21, 43200.2);
     const auto strip = startShown(clock, desktop);
     strip->mnuPopupMoongateList_Click();
-    QPointer<frmMoongateList> list = strip->MoongateList();
+    QPointer<frmMoongateList> list = strip->moongateList();
     ASSERT_FALSE(list.isNull());
     list->tmrOnceTimer_Timer();
     EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));
@@ -207,7 +207,7 @@ TEST_F(StripOutOfSight, HiddenAndMinimisedStripsSleepAndTheirFirstFrameBackIsPre
     writeFileBytes(iniPath(), settings("0"));
     platform::FixedClock clock(2005, 7, 21, 43200.2);
     const auto strip = startShown(clock, platform::SystemDesktop());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Sight().Seen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->sight().Seen(); }, 2000));
 
     struct Case {
         const char* what;
@@ -222,14 +222,14 @@ TEST_F(StripOutOfSight, HiddenAndMinimisedStripsSleepAndTheirFirstFrameBackIsPre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.hide(*strip);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !strip->Sight().Seen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !strip->sight().Seen(); }, 2000));
         EXPECT_GT(strip->tmrTimer.RemainingTime(), 60000);
         seconds += 600.0;
         clock.set(2005, 7, 21, seconds);
         const QString before = strip->lblReal.Caption();
         PaintRecorder recorder(strip->lblReal);
         c.show(*strip);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Sight().Seen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->sight().Seen(); }, 2000));
         QApplication::processEvents();
         EXPECT_NE(strip->lblReal.Caption(), before);
         EXPECT_EQ(strip->lblReal.Caption(), formatRealDate(clock.now()));

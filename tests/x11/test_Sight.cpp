@@ -67,7 +67,7 @@ TEST(Sight, ACoveredStripSleepsAndItsFirstFrameUncoveredIsPresent) {
     frmMain strip(clock, dir.path() + QLatin1Char('/'), [] { return false; });
     ASSERT_TRUE(strip.Form_Load());
     strip.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.Sight().Seen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.sight().Seen(); }, 3000));
     strip.tmrTimer.fireNow();
     const QRect place = strip.frameGeometry();
 
@@ -77,18 +77,18 @@ TEST(Sight, ACoveredStripSleepsAndItsFirstFrameUncoveredIsPresent) {
     cover.setGeometry(place.x(), place.y(), place.width() / 2, place.height());
     cover.show();
     QTest::qWait(300);
-    EXPECT_TRUE(strip.Sight().Seen());
+    EXPECT_TRUE(strip.sight().Seen());
 
     // Wholly covered, it is not, and it wakes next for the title.
     cover.setGeometry(place.adjusted(-10, -10, 10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.Sight().Seen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.sight().Seen(); }, 3000));
     EXPECT_GT(strip.tmrTimer.RemainingTime(), 60000);
     clock.set(2005, 7, 21, 43800.2);
     const QString before = strip.lblReal.Caption();
 
     PaintRecorder recorder(strip.lblReal);
     cover.hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.Sight().Seen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.sight().Seen(); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }, 3000));
     EXPECT_NE(before, formatRealDate(clock.now()));
     EXPECT_EQ(recorder.painted.front(), formatRealDate(clock.now()));
