@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,6 +56,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       cboMoonGate(this),
       tmrTimer(this,
                [this] {
+                   m_tickFrom = m_clock.now();
                    // Nobody sees a covered or minimised strip: only its title, which taskbars and window switchers
                    // show, is kept current then, and the game day it shows.
                    if (m_sight->Seen()) {
@@ -131,7 +133,16 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     tmrTimer.setInterval(100);
     // The strip wakes only when something it shows can change or an alert is due, and at once when the wall clock
     // is set.
-    tmrTimer.followMoments([this] { return millisecondsUntil(m_clock.now().exactSeconds, nextTickMoment()); });
+    // The next moment is found from a reading taken before the run's own, so a text that turns while the run goes on
+    // is shown by one more run at once instead of at the next moment after it. Past a midnight between the two, or
+    // on a clock set back, the run comes at once too.
+    tmrTimer.followMoments([this] {
+        const platform::LocalDateTime now = m_clock.now();
+        const platform::LocalDateTime from = m_tickFrom.value_or(now);
+        m_tickFrom.reset();
+        if (now.exactSeconds < from.exactSeconds) return int32_t{1};
+        return millisecondsUntil(now.exactSeconds, nextTickMoment(from));
+    });
     // A clock that has been set may have been set by a time service, or away from one.
     m_clock.onStep(this, [this] {
         checkClockSync(m_clock.now());
@@ -407,8 +418,9 @@ void frmMain::checkClockSync(const platform::LocalDateTime& now) {
     if (appears || goes) ArrangeLabels(mnuPopupHideRealDatetime.Checked());
 }
 
-double frmMain::nextTickMoment() const {
-    const platform::LocalDateTime now = m_clock.now();
+double frmMain::nextTickMoment() const { return nextTickMoment(m_clock.now()); }
+
+double frmMain::nextTickMoment(const platform::LocalDateTime& now) const {
     // The strip's texts and the timetable's title follow the seconds; a title nobody can read off a window wakes
     // the program only when its game day turns. Alerts go out whether anything is seen or not.
     const bool watched = m_sight->Seen() || (m_moongateList && m_moongateList->sight().Seen());

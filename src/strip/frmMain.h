@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "moongate/DestinationWatch.h"
 #include "alerts/clsAlerts.h"
@@ -134,6 +135,7 @@ class frmMain : public platform::Form {
     // The tick of a strip nobody sees: the title, and the game day the other windows read.
     void titleTick();
     void showTitleDay(int16_t day);
+    double nextTickMoment(const platform::LocalDateTime& now) const;
     void checkClockSync(const platform::LocalDateTime& now);
     void LoadWindowPosition();
     void SaveWindowPosition();
@@ -193,6 +195,8 @@ class frmMain : public platform::Form {
 
     // What the labels were last formatted from, so a tick that changes nothing formats nothing.
     int64_t m_shownRealSecond = -1;
+    // The clock as the timer's run began, for the moment of the next run.
+    std::optional<platform::LocalDateTime> m_tickFrom;
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
