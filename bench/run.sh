@@ -2,6 +2,7 @@
 # CPU, memory and start-up benchmark of the clock, each beside its reference,
 # all on one private virtual X server; the CPU of a second clock with its
 # moongate timetable open, and the CPU cost of the weekday popup's five seconds.
+# Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager.
 # Usage: bench/run.sh <bench build folder>
 #   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
 # Environment: BENCH_SECONDS (CPU window, default 60, at least 30),
@@ -15,6 +16,8 @@ here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname -- "$here")
 # shellcheck source=../scripts/xvfb-lib.sh
 source "$root/scripts/xvfb-lib.sh"
+# shellcheck source=measure-lib.sh
+source "$here/measure-lib.sh"
 
 window_s=${BENCH_SECONDS:-60}
 settle_s=${BENCH_SETTLE:-5}
@@ -50,8 +53,6 @@ stop() {
   xv_wait_exit "$1" 5000 || { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 }
 
-# PASS when the awk program (after its -v assignments) exits 0, FAIL otherwise.
-goal() { if awk "$@"; then echo PASS; else echo FAIL; fi; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -129,53 +130,9 @@ for ((i = 0; i < 200; i++)); do
 done
 [ "$i" -lt 200 ] || xv_die "xclock showed no window within 10 s"
 
-# menu_command PID WINDOW KEY: right click on the window's background, then the
-# access key of a popup-menu item.
-menu_command() {
-  local pid=$1 wid=$2 key=$3 before i
-  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
-  # Another program's window (a timetable, say) may have been placed over the strip's corner.
-  xdotool windowraise "$wid" && sleep 0.2
-  xdotool mousemove --window "$wid" 2 2 click 3 || return 1
-  for ((i = 0; i < 250; i++)); do
-    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
-    sleep 0.02
-  done
-  [ "$i" -lt 250 ] || return 1
-  xdotool key "$key"
-}
 TIMETABLE_TITLE=' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
-menu_command "$list_pid" "$list_main" m || xv_die "the second program's popup menu did not open"
+xv_menu_command "$list_pid" "$list_main" m || xv_die "the second program's popup menu did not open"
 xv_find_window "$list_pid" "$TIMETABLE_TITLE" 10000 >/dev/null || xv_die "the timetable did not open within 10 s"
-
-# utime + stime of the whole process in clock ticks (fields 14 and 15; the
-# command name in field 2 may hold blanks, so count from its closing parenthesis).
-stat_ticks() {
-  local line rest
-  line=$(<"/proc/$1/stat") || return 1
-  rest=${line##*) }
-  read -r -a f <<<"$rest"
-  echo $((f[11] + f[12]))
-}
-# Run time of all threads in nanoseconds: the same quantity at a finer grain
-# than the 10 ms ticks of /proc/<pid>/stat.
-schedstat_ns() {
-  local total=0 task ns
-  for task in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$task" 2>/dev/null || continue
-    total=$((total + ns))
-  done
-  echo "$total"
-}
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-# Context switches of all threads, counted from the lines of /proc/<pid>/task/*/status that match $2.
-context_switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk -v key="$2" '$0 ~ key { s += $2 } END { print s + 0 }'
-}
-# How often the process woke up.
-switches() { context_switches "$1" '^(voluntary|nonvoluntary)_ctxt_switches:'; }
-# Of those, the ones where another program (usually the X server, woken by our drawing) took the processor.
-preemptions() { context_switches "$1" '^nonvoluntary_ctxt_switches:'; }
 
 names=(horaweld "+ timetable" "bare timer" xclock "3 watched")
 pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid" "$watch_pid")
@@ -266,7 +223,9 @@ echo
 # than the strip's own ticks.
 echo "Weekday popup: CPU of its five seconds on the strip alone"
 clock_main=$(xv_find_window "$clock_pid" "$XV_TICK_TITLE" 1000) || xv_die "the clock's window is gone"
-menu_command "$clock_pid" "$clock_main" w || xv_die "the clock's popup menu did not open"
+# Another program's window (a timetable, say) may have been placed over the strip's corner.
+xdotool windowraise "$clock_main" && sleep 0.2
+xv_menu_command "$clock_pid" "$clock_main" w || xv_die "the clock's popup menu did not open"
 popup_wid=""
 for ((i = 0; i < 500; i++)); do
   popup_wid=$(xdotool search --all --onlyvisible --pid "$clock_pid" --name '^曜日効果$' 2>/dev/null | head -n 1)
@@ -299,4 +258,10 @@ popup_verdict=$(goal -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }')
 echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
 echo
 
-echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms)"
+# --- out of sight -------------------------------------------------------------------
+# On a virtual X server of its own, under a window manager.
+"$here/unseen.sh" "$build" | tee "$XV_SCRATCH/unseen.log" || xv_die "the out-of-sight benchmark failed"
+unseen_summary=$(tail -n 1 "$XV_SCRATCH/unseen.log")
+echo
+
+echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $unseen_summary"

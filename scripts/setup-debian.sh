@@ -35,7 +35,7 @@ case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
   test)
     wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
-      "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}")
+      "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps)
     ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -131,17 +131,29 @@ XV_WM=none
 # xv_start_wm [NAME]: starts a window manager (openbox unless told; one of XV_WINDOW_MANAGERS, or none) on $DISPLAY
 # and waits until it manages the screen, so that windows get frames and the window manager's states (such as
 # "above") take effect. xfwm4 runs with its compositor on, so a window's opacity shows on the screen. Sets XV_WM.
+# xv_start_wm still: openbox without the animation of minimising and restoring, so that a window is mapped the
+# moment it is asked for.
 xv_start_wm() {
   local wm=${1:-openbox} pid i home=$XV_SCRATCH/wm-home
   XV_WM=$wm
   [ "$wm" = none ] && return 0
-  command -v "$wm" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
+  command -v "${wm/still/openbox}" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
   command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
   mkdir -p "$home/.config" "$home/.cache"
   # Neither the user's own settings nor a session of theirs: a home of its own, no session manager.
   local env=(env -u SESSION_MANAGER HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache")
   case "$wm" in
     openbox) xv_spawn pid "${env[@]}" openbox --sm-disable ;;
+    still)
+      # Sections left out keep their stock values.
+      cat >"$home/.config/still.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><animateIconify>no</animateIconify></theme>
+</openbox_config>
+EOF
+      xv_spawn pid "${env[@]}" openbox --sm-disable --config-file "$home/.config/still.xml"
+      ;;
     # xfwm4 reads its settings through Xfce's settings daemon, on a session bus: both of our own, started here
     # rather than by the bus, so every process of the run is ours to stop. The compositor is asked for
     # explicitly, with no waiting for a vertical blank that a virtual server never gives.
@@ -159,7 +171,7 @@ xv_start_wm() {
       xv_spawn pid "${env[@]}" fluxbox -rc "$home/.fluxbox/init"
       ;;
     icewm) xv_spawn pid "${env[@]}" ICEWM_PRIVCFG="$home/.icewm" icewm ;;
-    *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} none)" ;;
+    *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} still none)" ;;
   esac
   for ((i = 0; i < 200; i++)); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
@@ -226,6 +238,20 @@ xv_find_window() {
 }
 
 xv_window_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# xv_menu_command PID WINDOW KEY: right click on the window's background, then
+# the access key of a popup-menu item.
+xv_menu_command() {
+  local pid=$1 wid=$2 key=$3 before i
+  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  xdotool mousemove --window "$wid" 2 2 click 3 || return 1
+  for ((i = 0; i < 250; i++)); do
+    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.02
+  done
+  [ "$i" -lt 250 ] || return 1
+  xdotool key "$key"
+}
 
 # A sleep that a signal can cut short: bash runs traps only between commands,
 # and waits for a foreground sleep to finish first.

@@ -13,6 +13,14 @@ double nextStripChange(double now, float adjust) {
     return firstChange(now, std::floor(now) + 1.0, gameKey);
 }
 
+double nextGameDayChange(double now, float adjust) {
+    const auto dayKey = [adjust](float reading) { return GameClock::at(reading, adjust).day; };
+    // A game day lasts 2160 s, so a little more than that holds the next change; searched in minutes, no piece holds
+    // two. The day numbers run on and never come back within the span.
+    const double horizon = now + 2200.0 < 86400.0 ? now + 2200.0 : 86400.0;
+    return firstChange(now, horizon, dayKey, 60.0);
+}
+
 int32_t millisecondsUntil(double now, double moment) {
     const double ms = std::ceil((moment - now) * 1000.0);
     if (!(ms >= 1.0)) return 1;

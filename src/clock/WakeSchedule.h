@@ -45,5 +45,9 @@ double firstChange(double from, double to, const KeyOf& keyOf, double step = 0) 
 // number or shadow sector (the moongate follows the day number and the game hour).
 double nextStripChange(double now, float adjust);
 
+// The next moment at which the game day number changes: all that the title shows, and all that a strip nobody
+// sees keeps current. The real day's end counts as a moment too.
+double nextGameDayChange(double now, float adjust);
+
 // Milliseconds from now until a moment, rounded up so that a timer never fires before it; at least 1.
 int32_t millisecondsUntil(double now, double moment);

@@ -37,16 +37,22 @@ const QString& spokenWatchMark() {
 using namespace moongate;
 
 frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock, DestinationWatch& watch,
-                                 const platform::ClockSource& clock, QString settingsFolder)
+                                 const platform::ClockSource& clock, QString settingsFolder,
+                                 const platform::Desktop& desktop)
     : tmrOnceTimer(this, [this] { tmrOnceTimer_Timer(); }),
-      tmrPassTimer(this, [this] { tmrPassTimer_Timer(); }),
+      // A timetable nobody sees makes no passes; it catches up when it comes back into sight.
+      tmrPassTimer(this,
+                   [this] {
+                       if (m_sight->Seen()) tmrPassTimer_Timer();
+                   }),
       mnuDestination(this, QStringLiteral("行き先のメニュー")),
       mnuDestinationWatch(mnuDestination, QStringLiteral("この行き先の開門を通知する"), true),
       mnuDestinationSetting(mnuDestination, QStringLiteral("通知の設定(&T)...")),
       m_gameClock(gameClock),
       m_watch(watch),
       m_clock(clock),
-      m_settingsFolder(std::move(settingsFolder)) {
+      m_settingsFolder(std::move(settingsFolder)),
+      m_sight(desktop.WatchVisibility(*this)) {
     // Owned by the strip: it stays above it and goes with it.
     setParent(&owner, windowFlags());
     setObjectName(QStringLiteral("frmMoongateList"));
@@ -95,9 +101,18 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
     // next of those. A pass runs only while the timer is enabled, from the first pass to the close.
     connect(&m_gameClock, &GameClockView::movedOn, this, [this] { tmrPassTimer.fireNow(); });
     tmrPassTimer.followMoments([this] {
+        if (!m_sight->Seen()) return platform::Timer::kNoMoment;
         const double now = m_clock.now().exactSeconds;
         return millisecondsUntil(
             now, nextTimetableChange(m_today, m_d, m_gameClock.TessaryDay(), now, m_gameClock.Adjust()));
+    });
+    // Back in sight, a pass runs before the first frame is painted, so that frame shows the present title and rows.
+    connect(m_sight.get(), &platform::VisibilityWatch::changed, this, [this] {
+        if (m_sight->Seen()) {
+            tmrPassTimer.fireNow();
+        } else {
+            tmrPassTimer.reschedule();
+        }
     });
 }
 

@@ -16,14 +16,17 @@
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Screen.h"
+#include "platform/Visibility.h"
 
 class frmMoongateList : public platform::Form {
   public:
     // owner is the window it stays above and goes with; gameClock gives the game day and the clock offset and
     // brings a pass with each of its ticks; watch tells which destinations are watched and hears of every change;
-    // settingsFolder holds Horaweld.ini and ends with a separator.
+    // settingsFolder holds Horaweld.ini and ends with a separator; desktop tells whether the window can be seen.
     frmMoongateList(QWidget& owner, const GameClockView& gameClock, DestinationWatch& watch,
-                    const platform::ClockSource& clock, QString settingsFolder);
+                    const platform::ClockSource& clock, QString settingsFolder,
+                    const platform::Desktop& desktop = platform::SystemDesktop());
 
     void Form_Load();
     // Fires once, 50 ms after the load, runs the first pass and starts the pass timer.
@@ -35,6 +38,8 @@ class frmMoongateList : public platform::Form {
     void lblMoongate_MouseUp(int16_t index, Qt::MouseButton button);
     void mnuDestinationWatch_Click();
     void mnuDestinationSetting_Click();
+    // Whether the timetable can be seen: while it cannot, it makes no passes.
+    const platform::VisibilityWatch& sight() const { return *m_sight; }
 
     // Element 0 of each array is the hidden design template; rows are 1 to 40.
     static constexpr size_t kElements = moongate::kTimetableRows + 1;
@@ -85,4 +90,6 @@ class frmMoongateList : public platform::Form {
     int32_t m_today = 0;
     int32_t m_d = 0;
     int64_t m_dateKey = -1;
+    // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.
+    std::unique_ptr<platform::VisibilityWatch> m_sight;
 };

@@ -259,7 +259,20 @@ void Timer::fire() {
     if (m_enabled) arm();
 }
 
-void Timer::arm() { m_nextDelay ? m_timer.start(m_nextDelay()) : m_timer.start(); }
+void Timer::reschedule() {
+    if (!m_enabled || !m_nextDelay) return;
+    m_timer.stop();
+    arm();
+}
+
+void Timer::arm() {
+    if (!m_nextDelay) {
+        m_timer.start();
+        return;
+    }
+    const int32_t delay = m_nextDelay();
+    if (delay >= 0) m_timer.start(delay);
+}
 
 MenuItem::MenuItem(QMenu& menu, const QString& caption, bool checkable) {
     if (caption == QStringLiteral("-")) {

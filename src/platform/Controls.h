@@ -140,10 +140,16 @@ class Timer : public QObject {
     void setEnabled(bool enabled);
     bool Enabled() const { return m_enabled; }
     // After each run the timer fires again when nextDelay says (milliseconds from then) instead of after another
-    // interval: a window that knows when its texts change sleeps until that moment.
+    // interval: a window that knows when its texts change sleeps until that moment. A negative delay (kNoMoment):
+    // nothing is due until the next fireNow or reschedule.
     void followMoments(std::function<int32_t()> nextDelay);
+    static constexpr int32_t kNoMoment = -1;
     // Runs the handler now, as if the timer had fired, when the timer is enabled.
     void fireNow();
+    // Asks nextDelay again without running the handler, when the timer is enabled: what it follows has changed.
+    void reschedule();
+    // Milliseconds until the next run; -1 when none is due.
+    int32_t RemainingTime() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
   private:
     void fire();

@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Rounding.h"
+#include "platform/Visibility.h"
 
 namespace platform {
 
@@ -57,6 +58,9 @@ bool QueryCaptionHeight(int32_t& height) {
 bool Desktop::QueryWorkArea(RECT& area) const { return platform::QueryWorkArea(area); }
 bool Desktop::QueryCaptionHeight(int32_t& height) const { return platform::QueryCaptionHeight(height); }
 void Desktop::ShowCriticalMessage(const QString& text) const { platform::ShowCriticalMessage(text); }
+std::unique_ptr<VisibilityWatch> Desktop::WatchVisibility(QWidget& window) const {
+    return platform::WatchVisibility(window);
+}
 
 std::vector<ScreenArea> Desktop::Screens() const {
     std::vector<ScreenArea> areas;

@@ -2,9 +2,14 @@
 // Screen facts in the units the windows use: twips (1440 per inch) and pixels.
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
+
+class VisibilityWatch;
 
 struct RECT {
     int32_t left;
@@ -44,6 +49,8 @@ class Desktop {
     // Every screen, the primary one first; empty when there is none.
     virtual std::vector<ScreenArea> Screens() const;
     virtual void ShowCriticalMessage(const QString& text) const;
+    // A watch on whether the window can be seen (platform/Visibility.h), for the window's class to hold.
+    virtual std::unique_ptr<VisibilityWatch> WatchVisibility(QWidget& window) const;
 };
 
 const Desktop& SystemDesktop();

@@ -5,6 +5,8 @@
 // false, and Qt's own behaviour.
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "platform/Screen.h"
 
@@ -58,5 +60,19 @@ bool SetOwnerWindow(QWidget& window, const QWidget& owner);
 // The screen rectangle of the notification area (system tray) in pixels. False when the desktop has none: no tray
 // holds the system-tray selection of the screen, or the display is not an X11 one.
 bool FindNotificationArea(RECT& area);
+
+// What the window system says of a shown window's sight beyond Qt's exposed state: covered wholly by other
+// windows, minimised by a window manager that keeps minimised windows mapped, or on a workspace other than the one
+// shown. The watch runs as long as the object lives.
+class Concealment {
+  public:
+    virtual ~Concealment() = default;
+};
+
+// Calls report(true) when the window becomes concealed in one of these ways (at once when it already is) and
+// report(false) when it no longer is, each time from the event that tells of it: a window coming into sight hears of it before the server asks it
+// to draw what has come to light. Null where the window system tells nothing of this (not X11, or the window has
+// no native window yet): Qt's exposed state is then all there is to go by.
+std::unique_ptr<Concealment> WatchConcealment(QWidget& window, std::function<void(bool concealed)> report);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "info/frmWDDescription.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
+#include "platform/Visibility.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowSystem.h"
 #include "platform/WindowPlace.h"
@@ -57,7 +59,14 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       cboMoonGate(this),
       tmrTimer(this,
                [this] {
-                   tmrTimer_Timer();
+                   m_tickFrom = m_clock.now();
+                   // Nobody sees a covered or minimised strip: only its title, which taskbars and window switchers
+                   // show, is kept current then, and the game day it shows.
+                   if (m_sight->Seen()) {
+                       tmrTimer_Timer();
+                   } else {
+                       titleTick();
+                   }
                    // The windows that follow the game clock (the timetable's title and first row) hear of the
                    // tick once it has stored the game day, so their passes ride on it instead of waking by
                    // themselves.
@@ -131,11 +140,31 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     setKeepOnWorkArea(false);
     // The strip wakes only when something it shows can change or an alert is due, and at once when the wall clock
     // is set.
-    tmrTimer.followMoments([this] { return millisecondsUntil(m_clock.now().exactSeconds, nextTickMoment()); });
+    // The next moment is found from a reading taken before the run's own, so a text that turns while the run goes on
+    // is shown by one more run at once instead of at the next moment after it. Past a midnight between the two, or
+    // on a clock set back, the run comes at once too.
+    tmrTimer.followMoments([this] {
+        const platform::LocalDateTime now = m_clock.now();
+        const platform::LocalDateTime from = m_tickFrom.value_or(now);
+        m_tickFrom.reset();
+        if (now.exactSeconds < from.exactSeconds) return int32_t{1};
+        return millisecondsUntil(now.exactSeconds, nextTickMoment(from));
+    });
     // A clock that has been set may have been set by a time service, or away from one.
     m_clock.onStep(this, [this] {
         checkClockSync(m_clock.now());
         tmrTimer.fireNow();
+    });
+    // Back in sight, the tick runs before the first frame is painted, so that frame shows the present texts; out of
+    // sight, the next wake-up is the title's or an alert's. The first tick comes as ever, an interval after the load.
+    m_sight = m_desktop.WatchVisibility(*this);
+    connect(m_sight.get(), &platform::VisibilityWatch::changed, this, [this] {
+        if (m_shownTitleDay < 0) return;
+        if (m_sight->Seen()) {
+            tmrTimer.fireNow();
+        } else {
+            tmrTimer.reschedule();
+        }
     });
 
     setLeft(45);
@@ -264,11 +293,7 @@ void frmMain::tmrTimer_Timer() {
 
     const GameClock game = GameClock::at(now.secondsSinceMidnight, m_adjust);
 
-    if (game.day != m_shownTitleDay) {
-        m_shownTitleDay = game.day;
-        setIfChanged(*this, titleText(game.day));
-    }
-    m_tessaryDay = game.day;
+    showTitleDay(game.day);
 
     // The weekday comes from the real date, so it is part of what the game-time text depends on.
     const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
@@ -429,9 +454,25 @@ void frmMain::checkClockSync(const platform::LocalDateTime& now) {
     if (appears || goes) ArrangeLabels(mnuPopupHideRealDatetime.Checked());
 }
 
-double frmMain::nextTickMoment() const {
-    const platform::LocalDateTime now = m_clock.now();
-    return std::min(nextStripChange(now.exactSeconds, m_adjust), m_alerts->NextMoment(now, m_adjust));
+double frmMain::nextTickMoment() const { return nextTickMoment(m_clock.now()); }
+
+double frmMain::nextTickMoment(const platform::LocalDateTime& now) const {
+    // The strip's texts and the timetable's title follow the seconds; a title nobody can read off a window wakes
+    // the program only when its game day turns. Alerts go out whether anything is seen or not.
+    const bool watched = m_sight->Seen() || (m_moongateList && m_moongateList->sight().Seen());
+    const double texts =
+        watched ? nextStripChange(now.exactSeconds, m_adjust) : nextGameDayChange(now.exactSeconds, m_adjust);
+    return std::min(texts, m_alerts->NextMoment(now, m_adjust));
+}
+
+void frmMain::titleTick() { showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, m_adjust).day); }
+
+void frmMain::showTitleDay(int16_t day) {
+    if (day != m_shownTitleDay) {
+        m_shownTitleDay = day;
+        setIfChanged(*this, titleText(day));
+    }
+    m_tessaryDay = day;
 }
 
 bool frmMain::storeAdjust() {
@@ -469,10 +510,14 @@ void frmMain::mnuPopupMoongateList_Click() {
         m_moongateList->close();
         delete m_moongateList;
     }
-    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder);
+    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder, m_desktop);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Form_Load();
     m_moongateList = list;
+    // A timetable in sight needs the ticks of every second for its title, even from a strip nobody sees.
+    connect(&list->sight(), &platform::VisibilityWatch::changed, this, [this] {
+        if (m_shownTitleDay >= 0) tmrTimer.reschedule();
+    });
     list->show();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "moongate/DestinationWatch.h"
 #include "alerts/clsAlerts.h"
@@ -21,6 +22,7 @@
 #include "platform/Form.h"
 #include "platform/Screen.h"
 #include "platform/Timing.h"
+#include "platform/Visibility.h"
 #include "platform/WarningMark.h"
 #include "strip/ScreenEdges.h"
 
@@ -49,8 +51,11 @@ class frmMain : public platform::Form {
     // One tick of the clock.
     void tmrTimer_Timer();
     // When the next tick is due: the first moment, in seconds since local midnight, at which a text can change or
-    // an alert falls due.
+    // an alert falls due. While neither the strip nor the timetable can be seen, only the title's game day counts
+    // of the texts.
     double nextTickMoment() const;
+    // Whether the strip can be seen: while it cannot, its ticks keep only the title current.
+    const platform::VisibilityWatch& sight() const { return *m_sight; }
 
     // The controls, as the other windows and the tests see them.
     platform::Label lblRealTime;
@@ -132,6 +137,10 @@ class frmMain : public platform::Form {
     void setTessaryHour(int16_t hour) { m_tessaryHour = hour; }
     // Stores the offset; false when the settings file refused it.
     bool storeAdjust();
+    // The tick of a strip nobody sees: the title, and the game day the other windows read.
+    void titleTick();
+    void showTitleDay(int16_t day);
+    double nextTickMoment(const platform::LocalDateTime& now) const;
     void checkClockSync(const platform::LocalDateTime& now);
     void LoadWindowPosition();
     void SaveWindowPosition();
@@ -195,6 +204,8 @@ class frmMain : public platform::Form {
 
     // What the labels were last formatted from, so a tick that changes nothing formats nothing.
     int64_t m_shownRealSecond = -1;
+    // The clock as the timer's run began, for the moment of the next run.
+    std::optional<platform::LocalDateTime> m_tickFrom;
     int16_t m_shownTitleDay = -1;
     int32_t m_shownGameMinute = -1;
     int16_t m_shownSector = -1;
@@ -213,4 +224,6 @@ class frmMain : public platform::Form {
     std::unique_ptr<clsAlerts> m_alerts;
     QPointer<frmAlertSetting> m_alertSetting;
     platform::SystemMonotonicClock m_elapsedClock;
+    // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.
+    std::unique_ptr<platform::VisibilityWatch> m_sight;
 };

@@ -1,11 +1,24 @@
 #pragma once
-// A desktop for window tests: screens of the test's choosing, queries that may fail, and a record of the
-// messages it was asked to show instead of a modal box.
+// A desktop for window tests: screens of the test's choosing, queries that may fail, a record of the messages it
+// was asked to show instead of a modal box, and windows that are in sight or out of it as the test says.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/Screen.h"
+#include "platform/Visibility.h"
+
+// Whether a window can be seen, as the test sets it; a window starts in sight, shown or not.
+class FakeVisibility final : public platform::VisibilityWatch {
+  public:
+    FakeVisibility() : VisibilityWatch(nullptr, true) {}
+    // Tells the window's handlers at once, as the window system's event would.
+    void setSeen(bool seen) { report(seen); }
+};
 
 class FakeDesktop final : public platform::Desktop {
   public:
@@ -25,4 +38,15 @@ class FakeDesktop final : public platform::Desktop {
     }
     std::vector<platform::ScreenArea> Screens() const override { return screens; }
     void ShowCriticalMessage(const QString& text) const override { messages << text; }
+
+    std::unique_ptr<platform::VisibilityWatch> WatchVisibility(QWidget& window) const override {
+        auto watch = std::make_unique<FakeVisibility>();
+        sights[&window] = watch.get();
+        return watch;
+    }
+    // The watch of a window made with this desktop.
+    FakeVisibility& sight(const QWidget& window) const { return *sights.at(&window); }
+
+  private:
+    mutable std::map<const QWidget*, QPointer<FakeVisibility>> sights;
 };

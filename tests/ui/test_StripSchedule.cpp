@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "strip/frmMain.h"
@@ -12,19 +13,9 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
+#include "ui/StripTexts.h"
 
 namespace {
-
-// Everything a user can read off the strip: the title and each label's caption and tooltip.
-QStringList shownTexts(frmMain& window) {
-    QStringList texts{window.Caption(), window.updAdjust.toolTip()};
-    // Labels carry no meta-object of their own, so they are told apart from the other children by their type.
-    for (const QWidget* child : window.findChildren<QWidget*>()) {
-        if (const auto* label = dynamic_cast<const platform::Label*>(child))
-            texts << label->Caption() << label->ToolTipText();
-    }
-    return texts;
-}
 
 class StripSchedule : public SettingsFolderTest {
   protected:
@@ -92,6 +83,27 @@ TEST_F(StripSchedule, ScheduledTicksShowWhatTheTenthSecondTickShows) {
         // Twelve seconds take about a tick a second and one per game minute, not 120.
         EXPECT_LT(scheduledTicks, 30);
     }
+}
+
+TEST_F(StripSchedule, ATextThatTurnsWhileATickRunsIsShownAtOnce) {
+    // The clock reads just before the first game minute turns as the tick begins, and just after it once the tick
+    // is done; the next run is due at once, not at the next real second.
+    platform::FixedClock clock(2005, 7, 21, 43201.47);
+    const auto window = start(clock);
+    QObject::connect(&window->ClockView(), &GameClockView::movedOn, [&clock] { clock.set(2005, 7, 21, 43201.50); });
+    window->tmrTimer.fireNow();
+    EXPECT_EQ(window->lblTessary.Caption(), QStringLiteral("Lughnasadh 00:00 TT"));
+    EXPECT_LE(window->tmrTimer.RemainingTime(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->lblTessary.Caption() == QStringLiteral("Lughnasadh 00:01 TT"); },
+                                200));
+
+    // Across real midnight the same: the date turns with the run that comes at once.
+    clock.set(2005, 7, 21, 86399.995);
+    QObject::connect(&window->ClockView(), &GameClockView::movedOn, [&clock] { clock.set(2005, 7, 22, 0.002); });
+    window->tmrTimer.fireNow();
+    EXPECT_LE(window->tmrTimer.RemainingTime(), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->lblReal.Caption() == QStringLiteral("2005/07/22(Fri) 00:00:00"); }, 200));
 }
 
 TEST_F(StripSchedule, InputsMovesAndClockStepsShowAtOnce) {

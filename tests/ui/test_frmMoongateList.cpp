@@ -14,6 +14,7 @@
 #include "strip/frmMain.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"
+#include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/PaintCounter.h"
 
@@ -56,7 +57,7 @@ class Timetable : public ::testing::Test {
     frmMoongateList& open(const QList<QByteArray>& entries, double seconds) {
         writeFileBytes(settingsFilePath(folder), moonGateSection(entries));
         clock.set(2005, 7, 21, seconds);
-        main = std::make_unique<frmMain>(clock, folder, [] { return false; });
+        main = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
         main->Form_Load();
         main->tmrTimer.setEnabled(false);
         main->tmrTimer_Timer();
@@ -76,6 +77,8 @@ class Timetable : public ::testing::Test {
     QTemporaryDir dir;
     QString folder;
     platform::FixedClock clock{2005, 7, 21, 0.0};
+    // Both windows in sight, shown or not.
+    FakeDesktop desktop;
     std::unique_ptr<frmMain> main;
 };
 
@@ -337,7 +340,8 @@ TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
     game.day = GameClock::at(43200.0F, 0.0F).day;
     HandWatch watch;
     platform::Form owner;
-    QPointer<frmMoongateList> list = new frmMoongateList(owner, game, watch, clock, folder);
+    const FakeDesktop desktop;
+    QPointer<frmMoongateList> list = new frmMoongateList(owner, game, watch, clock, folder, desktop);
     list->Form_Load();
     list->tmrOnceTimer_Timer();
     EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" OPENED"));

@@ -73,6 +73,48 @@ TEST(WakeSchedule, NextStripChangeIsTheFirstMomentAnyTextDiffers) {
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(WakeSchedule, NextGameDayChangeIsTheFirstMomentTheTitleDiffers) {
+    struct Case {
+        const char* what;
+        float adjust;
+        double now;
+    };
+    const Case cases[] = {
+        {"just after a change", 0.0F, 2159.6},
+        {"the middle of a game day", 0.0F, 40000.0},
+        {"half a second before the change", 0.0F, 2159.0},
+        {"fractional offset", 4.37F, 2145.0},
+        {"large negative offset", -50000.0F, 1000.0},
+        {"the last game day turns half a second before midnight", 0.0F, 85000.0},
+        {"the real day ends before the game day turns", 1000.0F, 86000.0},
+        {"offset that puts a change just before midnight", 3.25F, 84200.0},
+        {"offset beyond a real day", 123456.789F, 300.0},
+    };
+    const auto day = [](double moment, float adjust) {
+        return GameClock::at(static_cast<float>(moment), adjust).day;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double next = nextGameDayChange(c.now, c.adjust);
+        ASSERT_GT(next, c.now);
+        ASSERT_LE(next, 86400.0);
+        // A scan in seconds, then in milliseconds: the first reading with another day, or the day's end.
+        const int16_t first = day(c.now, c.adjust);
+        double scanned = c.now;
+        while (scanned + 1.0 < 86400.0 && day(scanned + 1.0, c.adjust) == first) scanned += 1.0;
+        while (scanned < 86400.0 && day(scanned, c.adjust) == first) scanned += 0.001;
+        if (scanned >= 86400.0) {
+            EXPECT_DOUBLE_EQ(next, 86400.0);
+        } else {
+            EXPECT_NE(day(next, c.adjust), first);
+            EXPECT_GT(next, scanned - 0.001);
+            EXPECT_LE(next, scanned);
+            // Never further off than one game day.
+            EXPECT_LE(next - c.now, 2160.0);
+        }
+    }
+}
+
 TEST(WakeSchedule, WakesForEverySecondAndEveryGameMinute) {
     // Without an offset the seconds turn every second and the game minutes every 1.5 s; the clock value is rounded
     // to hundredths and the game time to whole game seconds, so each new game minute shows 15 ms early.

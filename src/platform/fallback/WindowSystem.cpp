@@ -1,6 +1,6 @@
 // Without xcb the program asks the window system nothing beyond Qt: windows keep to Qt's own stay-on-top flag,
-// every property change still reaches them, frames are Qt's idea of them, Qt flushes when it likes, and no
-// notification area is found.
+// every property change still reaches them, frames are Qt's idea of them, Qt flushes when it likes, no
+// notification area is found, and a window is out of sight only when Qt says it is not exposed.
 #include "platform/WindowSystem.h"
 
 namespace platform {
@@ -22,5 +22,7 @@ bool SetSkipStates(QWidget&, bool, bool) { return false; }
 bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }
 
 bool FindNotificationArea(RECT&) { return false; }
+
+std::unique_ptr<Concealment> WatchConcealment(QWidget&, std::function<void(bool)>) { return nullptr; }
 
 }  // namespace platform

@@ -1,0 +1,171 @@
+// Whether the X server and the window manager keep a mapped window out of sight: the server's visibility events
+// tell when other windows cover it wholly, the window manager's _NET_WM_STATE_HIDDEN when it is minimised but still
+// mapped, and _NET_WM_DESKTOP against the root window's _NET_CURRENT_DESKTOP when it is on another workspace.
+// A window manager that unmaps such windows (most do) is seen through Qt's exposed state as well.
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+#include "platform/x11/Connection.h"
+
+namespace platform {
+
+namespace {
+
+// _NET_WM_DESKTOP of a window shown on every workspace.
+constexpr uint32_t kAllDesktops = 0xFFFFFFFFU;
+
+// The 32-bit values of a window's property; empty when it has none or the request fails.
+std::vector<uint32_t> property32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type) {
+    const x11::Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<uint32_t>(values, values + (length > 0 ? length : 0));
+}
+
+class X11Concealment final : public Concealment, public QAbstractNativeEventFilter {
+  public:
+    X11Concealment(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
+                   std::function<void(bool)> report)
+        : m_connection(connection), m_window(window), m_root(root), m_report(std::move(report)) {
+        // All four names in one round trip.
+        const std::array<QByteArray, 4> names{"_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_DESKTOP",
+                                              "_NET_CURRENT_DESKTOP"};
+        std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+        for (size_t i = 0; i < names.size(); ++i) {
+            cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()), names[i].constData());
+        }
+        std::array<xcb_atom_t, 4> atoms{};
+        for (size_t i = 0; i < names.size(); ++i) {
+            const x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        }
+        m_state = atoms[0];
+        m_hiddenState = atoms[1];
+        m_desktop = atoms[2];
+        m_currentDesktop = atoms[3];
+
+        // Qt does not ask for visibility events; the window's other events stay as Qt chose them. The root window's
+        // property changes already come to the toolkit.
+        const x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+        if (attributes && (attributes->your_event_mask & XCB_EVENT_MASK_VISIBILITY_CHANGE) == 0) {
+            const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+            xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(connection);
+        }
+        readHidden();
+        readDesktop();
+        readCurrentDesktop();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        tell();
+    }
+
+    ~X11Concealment() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    X11Concealment(const X11Concealment&) = delete;
+    X11Concealment& operator=(const X11Concealment&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+            case XCB_VISIBILITY_NOTIFY: {
+                const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+                if (visibility->window != m_window) break;
+                m_covered = visibility->state == XCB_VISIBILITY_FULLY_OBSCURED;
+                tell();
+                break;
+            }
+            case XCB_EXPOSE:
+                // Only a part in sight is exposed. Should the visibility events stop (the toolkit may set the window's
+                // events afresh), this keeps the window from staying "covered" for good.
+                if (reinterpret_cast<const xcb_expose_event_t*>(event)->window != m_window || !m_covered) break;
+                m_covered = false;
+                tell();
+                break;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (property->window == m_window && property->atom == m_state) {
+                    readHidden();
+                } else if (property->window == m_window && property->atom == m_desktop) {
+                    readDesktop();
+                } else if (property->window == m_root && property->atom == m_currentDesktop) {
+                    readCurrentDesktop();
+                } else {
+                    break;
+                }
+                tell();
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void readHidden() {
+        m_hidden = false;
+        if (m_state == XCB_ATOM_NONE || m_hiddenState == XCB_ATOM_NONE) return;
+        for (const uint32_t state : property32(m_connection, m_window, m_state, XCB_ATOM_ATOM)) {
+            if (state == m_hiddenState) m_hidden = true;
+        }
+    }
+
+    void readDesktop() {
+        const std::vector<uint32_t> values = property32(m_connection, m_window, m_desktop, XCB_ATOM_CARDINAL);
+        m_onDesktop = values.empty() ? kAllDesktops : values.front();
+    }
+
+    void readCurrentDesktop() {
+        const std::vector<uint32_t> values = property32(m_connection, m_root, m_currentDesktop, XCB_ATOM_CARDINAL);
+        m_shownDesktop = values.empty() ? kAllDesktops : values.front();
+    }
+
+    void tell() {
+        // A window or a desktop the window manager says nothing of is taken to be on the one shown.
+        const bool elsewhere =
+            m_onDesktop != kAllDesktops && m_shownDesktop != kAllDesktops && m_onDesktop != m_shownDesktop;
+        const bool concealed = m_covered || m_hidden || elsewhere;
+        if (concealed == m_concealed) return;
+        m_concealed = concealed;
+        m_report(concealed);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window;
+    xcb_window_t m_root;
+    std::function<void(bool)> m_report;
+    xcb_atom_t m_state = XCB_ATOM_NONE;
+    xcb_atom_t m_hiddenState = XCB_ATOM_NONE;
+    xcb_atom_t m_desktop = XCB_ATOM_NONE;
+    xcb_atom_t m_currentDesktop = XCB_ATOM_NONE;
+    bool m_covered = false;
+    bool m_hidden = false;
+    uint32_t m_onDesktop = kAllDesktops;
+    uint32_t m_shownDesktop = kAllDesktops;
+    bool m_concealed = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Concealment> WatchConcealment(QWidget& window, std::function<void(bool)> report) {
+    xcb_connection_t* connection = x11::Connection();
+    if (!connection || window.internalWinId() == 0) return nullptr;
+    const xcb_window_t id = x11::NativeWindow(window);
+    const x11::Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry) return nullptr;
+    return std::make_unique<X11Concealment>(connection, id, geometry->root, std::move(report));
+}
+
+}  // namespace platform
