@@ -112,9 +112,13 @@ fresh_program
 # The 1st, 8th and 15th names of the delivered list, bytes as they stand (code page 932).
 gate_name() { tr -d '\r' <"$delivered" | awk -v n="$1" '/^\[/ { in_gates = (tolower($0) == "[moongate]"); next }
   in_gates && index($0, "=") { if (++seen == n) { sub(/^[^=]*=/, ""); print; exit } }'; }
-# Placed lower still, so that the first clock's background stays free to click.
-printf '[Setting]\r\nTop=9000\r\nLeft=0\r\n[Alert]\r\nLead=3\r\nWatch1="%s"\r\nWatch2="%s"\r\nWatch3="%s"\r\n' \
-  "$(gate_name 1)" "$(gate_name 8)" "$(gate_name 15)" >>"$(dirname -- "$FRESH")/Horaweld.ini"
+# Placed lower still, so that the first clock's background stays free to click. Its offset starts its game clock at
+# game 06:30 (585 real seconds into a game day of 2160), just after a gate has closed: the next opening is 1035 s
+# away, so no notice of a watched gate falls into the measured window, and the wake-ups compared are the schedule's.
+read -r hh mm ss < <(date +'%H %M %S')
+watch_adjust=$(( (585 - (10#$hh * 3600 + 10#$mm * 60 + 10#$ss) % 2160 + 2160) % 2160 ))
+printf '[Setting]\r\nTop=9000\r\nLeft=0\r\nAdjust=%s\r\n[Alert]\r\nLead=3\r\nWatch1="%s"\r\nWatch2="%s"\r\nWatch3="%s"\r\n' \
+  "$watch_adjust" "$(gate_name 1)" "$(gate_name 8)" "$(gate_name 15)" >>"$(dirname -- "$FRESH")/Horaweld.ini"
 mkdir -m 700 "$XV_SCRATCH/runtime3"
 xv_spawn watch_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime3" "$FRESH"
 xv_spawn bare_pid "$bare"
