@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t kSettleMs = 1000;
+// How long after mapping a window manager's own moves of the frame are undone: icewm, on a busy machine, can frame
+// a window a border off the asked place more than a second after mapping it.
+constexpr int64_t kSettleMs = 3000;
 constexpr int32_t kSettleCheckMs = 50;
 // How far off the place asked for a window manager may frame a window (a border or two): a frame further away was
 // moved on purpose, by the user or the program.
