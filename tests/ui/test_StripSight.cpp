@@ -30,22 +30,6 @@ void set(platform::FixedClock& clock, Moment moment) {
     clock.set(2005, 7, static_cast<int16_t>(21 + moment.day), moment.seconds);
 }
 
-// The captions a label showed each time it was painted.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(platform::Label& label) : m_label(label) { label.installEventFilter(this); }
-    QStringList painted;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted << m_label.Caption();
-        return false;
-    }
-
-  private:
-    const platform::Label& m_label;
-};
-
 QByteArray settings(const char* adjust) {
     QByteArray text = QByteArray("[Setting]\r\nAdjust=") + adjust + "\r\n[MoonGate]\r\n";
     for (int i = 1; i <= 21; ++i) text += QByteArray::number(100 + i) + "=P" + QByteArray::number(i) + "\r\n";

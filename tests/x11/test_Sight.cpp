@@ -15,6 +15,7 @@
 #include "clock/RealDate.h"
 #include "platform/Visibility.h"
 #include "strip/frmMain.h"
+#include "support/PaintCounter.h"
 
 namespace {
 
@@ -43,22 +44,6 @@ void setProperty(xcb_window_t window, const char* name, xcb_atom_t type, std::op
     }
     xcb_flush(connection());
 }
-
-// The captions a label showed each time it was painted.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(platform::Label& label) : m_label(label) { label.installEventFilter(this); }
-    QStringList painted;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted << m_label.Caption();
-        return false;
-    }
-
-  private:
-    const platform::Label& m_label;
-};
 
 TEST(Sight, ACoveredStripSleepsAndItsFirstFrameUncoveredIsPresent) {
     QTemporaryDir dir;
