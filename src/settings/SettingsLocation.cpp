@@ -339,6 +339,7 @@ void UseSettingsLocation(const SettingsLocation& location) {
         int error = 0;
         copy.kept = readRegularFile(location.file(), kMaxKeptBytes, copy.bytes, copy.mode, error);
         if (!copy.kept) copy.bytes.clear();
+        copy.bytes.squeeze();  // held for the whole run: no room beyond the bytes
     }
 }
 
