@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace settings {
@@ -96,27 +97,62 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-enum class CopyResult : uint8_t { Copied, AlreadyThere, SourceUnreadable, Failed };
+// A settings file is small: one kept in memory for the whole run is read only up to this size.
+constexpr qsizetype kMaxKeptBytes = 1024 * 1024;
 
-// Puts a byte-for-byte copy of source at target, only when no file has that name: the copy is written beside the
-// target, reaches the disk, and takes the name with a hard link, which fails when the name is taken, so a file
-// made in the meantime is never replaced and no reader ever sees half a copy.
-CopyResult copyIfAbsent(const QString& source, const QString& target, int& error) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return CopyResult::SourceUnreadable;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return CopyResult::SourceUnreadable;
+// Reads the whole regular file at path (at most limit bytes), with its mode. False, with the reason in error, when
+// it cannot be read or is bigger. O_NONBLOCK: a FIFO in the file's place must not hang the start-up.
+bool readRegularFile(const QString& path, qsizetype limit, QByteArray& bytes, mode_t& mode, int& error) {
+    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) error = errno;
+    if (ok && !S_ISREG(info.st_mode)) {
+        ok = false;
+        error = EINVAL;
+    }
+    bytes.clear();
+    char chunk[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            error = errno;
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + n > limit) {
+            ok = false;
+            error = EFBIG;
+        } else {
+            bytes.append(chunk, n);
+        }
+    }
+    ::close(fd);
+    mode = info.st_mode & 0777;
+    return ok;
+}
 
+enum class CopyResult : uint8_t { Copied, AlreadyThere, SourceMissing, SourceUnreadable, Failed };
+
+// Puts a file holding bytes at target, only when no file has that name: the file is written beside the target,
+// reaches the disk, and takes the name with a hard link, which fails when the name is taken, so a file made in the
+// meantime is never replaced and no reader ever sees half a file. Without a mode the umask decides, as for every
+// settings file the program makes.
+CopyResult putIfAbsent(const QByteArray& bytes, const mode_t* mode, const QString& target, int& error) {
     const QByteArray targetPath = localPath(target);
     const QByteArray temp = localPath(folderOf(target)) + ".Horaweld.ini.new-" + QByteArray::number(::getpid());
     ::unlink(temp.constData());  // one left by a copy of an earlier run with this process id
-    // Mode 0666 lets the umask decide, as for every settings file the program makes.
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) {
         error = errno;
         return CopyResult::Failed;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok) error = errno;
     ::close(fd);
     CopyResult result = CopyResult::Failed;
@@ -131,6 +167,16 @@ CopyResult copyIfAbsent(const QString& source, const QString& target, int& error
     }
     ::unlink(temp.constData());
     return result;
+}
+
+// Puts a byte-for-byte copy of source at target, only when no file has that name.
+CopyResult copyIfAbsent(const QString& source, const QString& target, int& error) {
+    QByteArray bytes;
+    mode_t mode = 0;
+    if (!readRegularFile(source, std::numeric_limits<qsizetype>::max(), bytes, mode, error)) {
+        return error == ENOENT || error == ENOTDIR ? CopyResult::SourceMissing : CopyResult::SourceUnreadable;
+    }
+    return putIfAbsent(bytes, nullptr, target, error);
 }
 
 bool exists(const QString& path) {
@@ -168,6 +214,19 @@ SettingsLocation& current() {
     // Decided once at start-up, like the program's folder and title.
     static SettingsLocation location;
     return location;
+}
+
+// A settings file beside the program as it was read at start-up. Such a copy has no delivered file, so this is
+// what a file deleted while the program runs is made again from.
+struct StartCopy {
+    bool kept = false;
+    QByteArray bytes;
+    mode_t mode = 0;
+};
+
+StartCopy& startCopy() {
+    static StartCopy copy;
+    return copy;
 }
 
 }  // namespace
@@ -253,9 +312,18 @@ SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t 
         case CopyResult::Copied:
         case CopyResult::AlreadyThere:
             break;
-        case CopyResult::SourceUnreadable:
-            // As good as no delivered file: the built-in defaults, and the first change makes the file.
+        case CopyResult::SourceMissing:
+            // Gone since it was found: as without a delivered file, the first change makes the file.
             location.deliveredFile.clear();
+            break;
+        case CopyResult::SourceUnreadable:
+            // A file made without it would hide the delivered destinations for good. The run reads the built-in
+            // defaults, as without a delivered file, and the file is made from the delivered one at the first
+            // change, or the first start, after it can be read again.
+            location.problem =
+                QStringLiteral("horaweld: the delivered settings file %1 cannot be read (%2); running with the "
+                               "built-in settings, and changes are kept for this run only until it can be read")
+                    .arg(location.deliveredFile, errorText(error));
             break;
         case CopyResult::Failed:
             return readOnly(decided, errorText(error));
@@ -263,21 +331,47 @@ SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t 
     return location;
 }
 
-void UseSettingsLocation(const SettingsLocation& location) { current() = location; }
+void UseSettingsLocation(const SettingsLocation& location) {
+    current() = location;
+    StartCopy& copy = startCopy();
+    copy = {};
+    if (location.place == SettingsPlace::BesideProgram && !location.folder.isEmpty()) {
+        int error = 0;
+        copy.kept = readRegularFile(location.file(), kMaxKeptBytes, copy.bytes, copy.mode, error);
+        if (!copy.kept) copy.bytes.clear();
+        copy.bytes.squeeze();  // held for the whole run: no room beyond the bytes
+    }
+}
 
 bool BeforeSettingsWrite(const QString& fileName) {
     const SettingsLocation& location = current();
     if (location.folder.isEmpty() || fileName != location.file()) return true;
     if (!location.writable()) return false;
-    if (location.place != SettingsPlace::UserConfig || exists(fileName)) return true;
+    if (exists(fileName)) return true;
 
-    // The file (or its whole folder) was deleted while the program runs.
-    if (!MakePrivateFolder(location.folder, ::getuid()).isEmpty()) return true;  // the write itself then fails, quietly
-    if (!location.deliveredFile.isEmpty()) {
+    // No file: deleted while the program runs (the file or its whole folder), or never made because the delivered
+    // file could not be read. Where a whole file can be put back first, the change goes into it; where that fails,
+    // the change is kept for the run only, so that a file of that one key never takes the place of the whole one.
+    if (location.place == SettingsPlace::BesideProgram) {
         int error = 0;
-        copyIfAbsent(location.deliveredFile, fileName, error);
+        const StartCopy& copy = startCopy();
+        if (!copy.kept || copy.bytes.isEmpty()) return true;  // nothing to put back: the change makes the file
+        return putIfAbsent(copy.bytes, &copy.mode, fileName, error) != CopyResult::Failed;
     }
-    return true;
+    if (location.place != SettingsPlace::UserConfig) return true;
+    if (!MakePrivateFolder(location.folder, ::getuid()).isEmpty()) return true;  // the write itself then fails, quietly
+    if (location.deliveredFile.isEmpty()) return true;  // no delivered file: the change makes the file
+    int error = 0;
+    switch (copyIfAbsent(location.deliveredFile, fileName, error)) {
+        case CopyResult::Copied:
+        case CopyResult::AlreadyThere:
+        case CopyResult::SourceMissing:  // removed with the package, say: as without a delivered file
+            return true;
+        case CopyResult::SourceUnreadable:
+        case CopyResult::Failed:
+            break;
+    }
+    return false;
 }
 
 }  // namespace settings

@@ -33,7 +33,8 @@ struct SettingsLocation {
     SettingsPlace place = SettingsPlace::BesideProgram;
     QString folder;         // the folder of the settings file, ending with '/'; empty: no location decided
     QString deliveredFile;  // the delivered Horaweld.ini found under $XDG_DATA_DIRS; empty when there is none
-    QString problem;        // why nothing is written this run, said once on stderr; empty when all is well
+    QString problem;        // what keeps the settings from working as usual this run, said once on stderr; empty
+                            // when all is well
 
     QString file() const { return folder.isEmpty() ? QString() : folder + QStringLiteral("Horaweld.ini"); }
     bool writable() const { return place != SettingsPlace::ReadOnly; }
@@ -60,6 +61,7 @@ QString FindDeliveredFile(const QProcessEnvironment& environment);
 // Makes the user's settings folder (mode 700) and, when there is no settings file yet, the byte-for-byte copy of
 // the delivered one. A folder that cannot be made or written, or belongs to another user, turns the location
 // into one that is read and never written: the user's file when one is there, otherwise the delivered file.
+// A delivered file that cannot be read makes no file: the run has the built-in defaults, and a problem to say.
 // uid is the user the program runs as.
 SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t uid);
 
@@ -68,12 +70,14 @@ SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t 
 QString MakePrivateFolder(const QString& folder, uid_t uid);
 
 // The location every settings object of this run writes through. An empty location (the default) puts no rule
-// on any file.
+// on any file. A settings file beside the program is read here, and its bytes are kept for the run.
 void UseSettingsLocation(const SettingsLocation& location);
 
 // Called before every write to a settings file: false when the write must not happen (a read-only location).
-// A per-user file deleted while the program runs is first made again from the delivered copy, so the one change
-// does not become the whole file.
+// A missing file is first made whole again, so that the one change does not become the whole file: a per-user
+// file from the delivered copy, a file beside the program from its bytes as they were at start-up. When that
+// cannot be done (a delivered file that cannot be read), the write must not happen and the change stays for the
+// run only; with nothing to make it from (no delivered file, an empty file), the change makes the file.
 bool BeforeSettingsWrite(const QString& fileName);
 
 }  // namespace settings

@@ -54,6 +54,17 @@ QString foldedName(QStringView name) {
     return folded;
 }
 
+// A write never changes how the rest of the file reads: a change that would make a code page 932 file pass for
+// UTF-8 or UTF-16, take from a UTF-8 file without a mark its last character of three or more bytes while other
+// characters beyond ASCII remain, or take from a UTF-16 file without a mark what shows it to be UTF-16, is refused
+// and the file stays as it was. Plain ASCII reads alike in code page 932 and UTF-8.
+bool readsAlike(const TextForm& before, const QByteArray& bytesAfter) {
+    QByteArray after = bytesAfter;  // shared: only the bytes of a UTF-16 file are converted
+    const TextForm form = takeTextForm(after);
+    if (form.storage != before.storage || form.utf16Mark != before.utf16Mark || !form.writable) return false;
+    return before.storage != Storage::Bytes || isAscii(after) || form == before;
+}
+
 // Reads for a lookup: a file that cannot be read reads like a missing one.
 Document load(const QString& fileName) {
     Document doc;
@@ -157,11 +168,8 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     }
     if (!changed) return true;
     if (!doc.writable) return false;
-    // A write never changes how the rest of the file reads: a change that would make a code page 932 file pass
-    // for UTF-8, or take from a UTF-8 file without a mark its last character of three or more bytes while other
-    // characters beyond ASCII remain, is refused and the file stays as it was. Plain ASCII reads alike in both.
-    if (doc.storage == Storage::Bytes && !isAscii(*changed) && formOfBytes(*changed) != doc) return false;
-    if (doc.storage != Storage::Bytes) *changed = toUtf16(*changed, doc.storage);
+    if (doc.storage != Storage::Bytes) *changed = toUtf16(*changed, doc);
+    if (!readsAlike(doc, *changed)) return false;
     // A read-only file: one without any write permission is read-only for every user, root included, as the
     // read-only mark of a file stops every writer.
     if (read == ReadResult::Ok &&

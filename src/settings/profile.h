@@ -5,8 +5,9 @@
 // is seen by the next call. A write replaces the file atomically (temporary file beside it, flush, rename).
 // Names and values are UTF-8 in the program; in the file they are code page 932, or UTF-8 when the file begins
 // with the UTF-8 byte-order mark or is, without a mark, valid UTF-8 throughout with at least one character of three
-// or more bytes (it stays without a mark when written), or UTF-16 when it begins with a UTF-16 mark (it stays
-// UTF-16 when written).
+// or more bytes (it stays without a mark when written), or UTF-16 when it begins with a UTF-16 mark or, without
+// one, when its NUL bytes show it (it stays UTF-16, with or without its mark, when written). A file whose NUL
+// bytes show no byte order is read as bytes and never written.
 // Sizes and returned lengths count bytes in the file's encoding (UTF-8 bytes for a UTF-16 file).
 #include <QString>
 #include <cstdint>
@@ -26,7 +27,7 @@ int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t
 
 // Sets key=value, creating the file and the section as needed. With no value the key is removed; with no key
 // (and no value) the whole section is removed. Returns false, leaving the file as it was, when it could not be
-// written, or when the change would make the file read in another encoding.
+// written, when its encoding cannot be told, or when the change would make the file read in another encoding.
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName);
 

@@ -84,21 +84,68 @@ QStringConverter::Encoding utf16Of(Storage storage) {
     return storage == Storage::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
+enum class Utf16Order { None, Le, Be, Unknown };
+
+// The byte order of UTF-16 text without a byte-order mark, told from its NUL bytes. In UTF-16 every character
+// below U+0100 (the brackets, '=', the line ends, digits, Latin names) is a unit of one NUL byte and one that is
+// not: the second byte of the unit in little-endian order, the first in big-endian order. A settings file in
+// code page 932 or UTF-8 holds no NUL byte at all, so a file without one is never taken for UTF-16 (text is never
+// guessed from the other bytes' statistics), and a few stray NUL bytes in a long file do not count either: the
+// units of one order must be at least a quarter of all units, or the file must open with one (as "[" opens most
+// settings files, however much Japanese text follows). The order with more such units wins; with as many in both,
+// the order cannot be told.
+Utf16Order utf16OrderWithoutMark(QByteArrayView bytes) {
+    if (bytes.startsWith(kUtf8Bom) || !bytes.contains('\0')) return Utf16Order::None;
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    qsizetype little = 0;
+    qsizetype big = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const uint8_t first = b[2 * i];
+        const uint8_t second = b[2 * i + 1];
+        if (second == 0 && first != 0) ++little;
+        if (first == 0 && second != 0) ++big;
+    }
+    if (units == 0 || (little == 0 && big == 0)) return Utf16Order::None;
+    const bool opensLittle = b[1] == 0 && b[0] != 0 && b[0] < 0x80;
+    const bool opensBig = b[0] == 0 && b[1] != 0 && b[1] < 0x80;
+    const auto shows = [units](qsizetype count, bool opens) { return opens || 4 * count >= units; };
+    if (little > big) return shows(little, opensLittle) ? Utf16Order::Le : Utf16Order::None;
+    if (big > little) return shows(big, opensBig) ? Utf16Order::Be : Utf16Order::None;
+    return shows(little, opensLittle || opensBig) ? Utf16Order::Unknown : Utf16Order::None;
+}
+
+// Sets the form of a UTF-16 file and replaces its bytes by their UTF-8 form; leaves any other file alone, marking
+// one whose UTF-16 byte order cannot be told as not to be written.
 void fromUtf16(QByteArray& bytes, TextForm& form) {
     const QByteArrayView b(bytes);
     if (b.startsWith(kUtf16LeBom)) {
         form.storage = Storage::Utf16Le;
+        form.utf16Mark = true;
     } else if (b.startsWith(kUtf16BeBom)) {
         form.storage = Storage::Utf16Be;
+        form.utf16Mark = true;
     } else {
-        return;
+        switch (utf16OrderWithoutMark(b)) {
+            case Utf16Order::None:
+                return;
+            case Utf16Order::Unknown:
+                form.writable = false;
+                return;
+            case Utf16Order::Le:
+                form.storage = Storage::Utf16Le;
+                break;
+            case Utf16Order::Be:
+                form.storage = Storage::Utf16Be;
+                break;
+        }
     }
     QStringDecoder decoder(utf16Of(form.storage));
-    const QString text = decoder.decode(b.sliced(2));
+    const QString text = decoder.decode(b.sliced(form.utf16Mark ? 2 : 0));
     QByteArray utf8 = text.toUtf8();
     // An odd byte at the end or a lone surrogate does not survive the way through UTF-8: such a file is read
     // but never written.
-    form.writable = !decoder.hasError() && toUtf16(utf8, form.storage) == bytes;
+    form.writable = !decoder.hasError() && toUtf16(utf8, form) == bytes;
     bytes = std::move(utf8);
     form.encoding = Encoding::Utf8;
 }
@@ -232,13 +279,18 @@ TextForm formOfBytes(QByteArrayView bytes) {
 TextForm takeTextForm(QByteArray& bytes) {
     TextForm form;
     fromUtf16(bytes, form);
-    return form.storage == Storage::Bytes ? formOfBytes(bytes) : form;
+    if (form.storage != Storage::Bytes) return form;
+    const bool writable = form.writable;
+    form = formOfBytes(bytes);
+    form.writable = writable;
+    return form;
 }
 
-QByteArray toUtf16(QByteArrayView utf8, Storage storage) {
-    QStringEncoder encoder(utf16Of(storage));
+QByteArray toUtf16(QByteArrayView utf8, const TextForm& form) {
+    QStringEncoder encoder(utf16Of(form.storage));
     const QByteArray body = encoder.encode(QString::fromUtf8(utf8));
-    return (storage == Storage::Utf16Le ? kUtf16LeBom : kUtf16BeBom).toByteArray() + body;
+    if (!form.utf16Mark) return body;
+    return (form.storage == Storage::Utf16Le ? kUtf16LeBom : kUtf16BeBom).toByteArray() + body;
 }
 
 }  // namespace platform::ini

@@ -10,8 +10,8 @@ namespace platform::ini {
 
 enum class Encoding { Cp932, Utf8 };
 
-// How the file stands on disk. A UTF-16 file (one that begins with its byte-order mark) is worked on as UTF-8
-// text and written back in UTF-16, so that nothing of another encoding is ever put into it.
+// How the file stands on disk. A UTF-16 file (with its byte-order mark, or without one when its NUL bytes show it)
+// is worked on as UTF-8 text and written back in UTF-16, so that nothing of another encoding is ever put into it.
 enum class Storage { Bytes, Utf16Le, Utf16Be };
 
 // Blanks as the profile functions trim them. None of them can be a trail byte of code page 932 (trail bytes are
@@ -33,7 +33,10 @@ struct TextForm {
     Encoding encoding = Encoding::Cp932;
     Storage storage = Storage::Bytes;
     qsizetype bodyStart = 0;  // after the byte-order mark
-    bool writable = true;     // false for a UTF-16 file that its UTF-8 form cannot give back byte for byte
+    bool utf16Mark = false;   // a UTF-16 file that begins with its byte-order mark
+    // False for a UTF-16 file that its UTF-8 form cannot give back byte for byte, and for a file whose encoding
+    // cannot be told: neither is ever written.
+    bool writable = true;
 
     bool operator==(const TextForm&) const = default;
 };
@@ -43,10 +46,12 @@ struct TextForm {
 TextForm formOfBytes(QByteArrayView bytes);
 
 // Finds the file's form from its bytes. The bytes of a UTF-16 file are replaced by their UTF-8 form, which the
-// rest of the engine works on.
+// rest of the engine works on. Without a byte-order mark, a file is UTF-16 when it holds NUL bytes where the
+// characters below U+0100 of UTF-16 text have them (see profileText.cpp); a file whose NUL bytes stand as often in
+// either place is read as bytes and never written.
 TextForm takeTextForm(QByteArray& bytes);
 
-// The UTF-16 bytes of UTF-8 text, with the byte-order mark.
-QByteArray toUtf16(QByteArrayView utf8, Storage storage);
+// The UTF-16 bytes of UTF-8 text, in the byte order of form.storage, with the byte-order mark when the form has it.
+QByteArray toUtf16(QByteArrayView utf8, const TextForm& form);
 
 }  // namespace platform::ini

@@ -155,28 +155,72 @@ void checkOnePlaceChanged(const QByteArray& before, const QByteArray& after, boo
 }
 
 // How a file is to be read, from its bytes alone, decided here with Qt's own UTF-8 check rather than the engine's:
-// UTF-16 or UTF-8 after a byte-order mark; without one, UTF-8 when the whole file is valid UTF-8 and holds a
-// character of three or more bytes (one whose lead byte is 0xE0 or above); else code page 932.
-enum class Form { Cp932, Utf8Marked, Utf8Plain, Utf16 };
+// UTF-16 or UTF-8 after a byte-order mark; without one, UTF-16 when its NUL bytes show it (below), UTF-8 when the
+// whole file is valid UTF-8 and holds a character of three or more bytes (one whose lead byte is 0xE0 or above);
+// else code page 932. A file whose NUL bytes point to both byte orders alike is undecided and never written.
+enum class Form { Cp932, Utf8Marked, Utf8Plain, Utf16Marked, Utf16Plain, Undecided };
+
+struct FileForm {
+    Form form = Form::Cp932;
+    bool bigEndian = false;  // of a UTF-16 file
+
+    bool operator==(const FileForm&) const = default;
+    bool utf16() const { return form == Form::Utf16Marked || form == Form::Utf16Plain; }
+};
 
 bool isAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-Form formOf(QByteArrayView bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return Form::Utf16;
-    if (bytes.startsWith("\xEF\xBB\xBF")) return Form::Utf8Marked;
+// A unit of UTF-16 whose byte at `at` (0 or 1) alone is NUL: a character below U+0100 in the order that puts the
+// high byte there.
+bool nulAlone(QByteArrayView bytes, qsizetype unit, int at) {
+    return bytes[2 * unit + at] == '\0' && bytes[2 * unit + 1 - at] != '\0';
+}
+
+FileForm formOf(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return {Form::Utf16Marked, false};
+    if (bytes.startsWith("\xFE\xFF")) return {Form::Utf16Marked, true};
+    if (bytes.startsWith("\xEF\xBB\xBF")) return {Form::Utf8Marked};
+    // Without a mark: the order whose NUL-high units are the more, when they are a quarter of all units or the
+    // first unit is one of them holding ASCII.
+    const qsizetype units = bytes.size() / 2;
+    qsizetype counts[2] = {0, 0};  // [0] little-endian (NUL second), [1] big-endian (NUL first)
+    for (qsizetype u = 0; u < units; ++u) {
+        counts[0] += nulAlone(bytes, u, 1);
+        counts[1] += nulAlone(bytes, u, 0);
+    }
+    const auto opens = [&](int big) {
+        return units > 0 && nulAlone(bytes, 0, big ? 0 : 1) && static_cast<unsigned char>(bytes[big ? 1 : 0]) < 0x80;
+    };
+    const auto shown = [&](int big) { return counts[big] > 0 && (opens(big) || 4 * counts[big] >= units); };
+    if (counts[0] > counts[1] && shown(0)) return {Form::Utf16Plain, false};
+    if (counts[1] > counts[0] && shown(1)) return {Form::Utf16Plain, true};
+    if (counts[0] == counts[1] && (shown(0) || (counts[1] > 0 && opens(1)))) return {Form::Undecided};
     const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
-    return wide && bytes.isValidUtf8() ? Form::Utf8Plain : Form::Cp932;
+    return {wide && bytes.isValidUtf8() ? Form::Utf8Plain : Form::Cp932};
 }
 
 // The engine's own reading of the bytes agrees with the one above.
 void checkForm(const QByteArray& bytes) {
-    const Form expected = formOf(bytes);
-    if (expected == Form::Utf16) return;
+    const FileForm expected = formOf(bytes);
+    QByteArray converted = bytes;
+    const platform::ini::TextForm whole = platform::ini::takeTextForm(converted);
+    const bool utf16 = whole.storage != platform::ini::Storage::Bytes;
+    const bool bigEndian = whole.storage == platform::ini::Storage::Utf16Be;
+    if (utf16 != expected.utf16() ||
+        (utf16 && (whole.utf16Mark != (expected.form == Form::Utf16Marked) || bigEndian != expected.bigEndian))) {
+        broken("the engine tells UTF-16 otherwise than the bytes say", QString::fromLatin1(bytes.left(64).toHex(' ')));
+    }
+    if (utf16) return;
+    if (whole.writable == (expected.form == Form::Undecided)) {
+        broken("the engine would write a file whose encoding cannot be told, or refuse one whose encoding is known",
+               QString::fromLatin1(bytes.left(64).toHex(' ')));
+    }
     const platform::ini::TextForm form = platform::ini::formOfBytes(bytes);
     const bool utf8 = form.encoding == platform::ini::Encoding::Utf8;
-    if (utf8 != (expected != Form::Cp932) || (form.bodyStart == 3) != (expected == Form::Utf8Marked)) {
+    if (expected.form != Form::Undecided &&
+        (utf8 != (expected.form != Form::Cp932) || (form.bodyStart == 3) != (expected.form == Form::Utf8Marked))) {
         broken("the engine reads the file in another encoding than its bytes say",
                QString::fromLatin1(bytes.left(64).toHex(' ')));
     }
@@ -208,19 +252,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n = 0; n < count && calls.remaining_bytes() > 0; ++n) {
         const QByteArray before = fileBytes(path);
         // A UTF-16 file is worked on as text and written back in UTF-16; one that would not come back byte for
-        // byte (an odd byte, a lone surrogate) is refused, and its bytes say nothing of which line a write touched.
-        const Form form = formOf(before);
-        const bool utf16 = form == Form::Utf16;
+        // byte (an odd byte, a lone surrogate), or would read otherwise after the change, is refused, and its bytes
+        // say nothing of which line a write touched. A file whose encoding cannot be told is never changed.
+        const FileForm form = formOf(before);
+        const bool utf16 = form.utf16();
+        const bool undecided = form.form == Form::Undecided;
         const QString section = pickText(calls, before);
         const QString key = pickText(calls, before);
         const QString value = pickText(calls, before);
-        // A write that would change how the file reads is refused too. That needs text beyond ASCII in the file
-        // or in the write, and a file without a byte-order mark; every other write must succeed.
-        const bool mayChangeForm = form != Form::Utf8Marked && !utf16 &&
-                                   (!isAscii(before) || !isAscii((section + key + value).toUtf8()));
+        // A write that would change how the file reads is refused too. That needs text beyond ASCII or NUL bytes
+        // in the file or in the write, and a file without a byte-order mark; every other write must succeed.
+        const QByteArray writeText = (section + key + value).toUtf8();
+        const bool mayChangeForm =
+            form.form != Form::Utf8Marked && !utf16 &&
+            (!isAscii(before) || !isAscii(writeText) || before.contains('\0') || writeText.contains('\0'));
         const auto refused = [&](bool written) {
             if (written) return false;
-            if (!utf16 && !mayChangeForm) return true;
+            if (!utf16 && !undecided && !mayChangeForm) return true;
             if (fileBytes(path) != before) broken("a refused write changed the file");
             return false;
         };
@@ -299,7 +347,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray after = fileBytes(path);
         if (!wrote && after != before) broken("a read changed the file");
         if (wrote && !utf16) checkOnePlaceChanged(before, after, deletion);
-        if (wrote && !utf16 && after != before && !isAscii(after) && formOf(after) != form) {
+        if (undecided && after != before) broken("a file whose encoding cannot be told was changed");
+        if (wrote && after != before && formOf(after) != form && (utf16 || !isAscii(after) || formOf(after).utf16())) {
             broken("a write changed the encoding the file is read in");
         }
         checkForm(after);

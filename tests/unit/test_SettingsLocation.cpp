@@ -370,15 +370,123 @@ TEST_F(SettingsLocationTest, WithoutADeliveredCopyADeletedFileIsMadeWithTheOneCh
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
 }
 
-TEST_F(SettingsLocationTest, FileBesideTheProgramDeletedIsMadeWithTheOneChangeAsBefore) {
-    writeFileBytes(root + "bin/Horaweld.ini", kDelivered);
+// ---------------------------------------------------------------------------------------------------------------
+// A delivered file that the user cannot read: no settings file is made from nothing, which would hide the delivered
+// destinations for good, and the file is made from it as soon as it can be read.
+
+class UnreadableDeliveredFileTest : public SettingsLocationTest {
+  protected:
+    void SetUp() override {
+        SettingsLocationTest::SetUp();
+        // Permission bits stop nobody who runs as root: the home goes to the ordinary user the checks run as.
+        if (::geteuid() == 0) {
+            for (const QString& path : {root, root + "home"}) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        setDeliveredReadable(false);
+    }
+
+    void setDeliveredReadable(bool readable) const {
+        ASSERT_EQ(::chmod(QFile::encodeName(deliveredFile()).constData(), readable ? 0644 : 0), 0);
+    }
+
+    settings::LocationInputs userInputs() const {
+        settings::LocationInputs in = inputs();
+        in.uid = ::geteuid() == 0 ? kNobody : ::geteuid();
+        return in;
+    }
+
+    QString userFolder() const { return root + "home/.config/horaweld"; }
+
+    static constexpr uid_t kNobody = 65534;
+};
+
+TEST_F(UnreadableDeliveredFileTest, RunsWithTheBuiltInSettingsAndMakesTheFileOnceItCanBeRead) {
+    struct Case {
+        const char* what;
+        bool readableAgainDuringTheRun;
+    };
+    const Case cases[] = {
+        {"readable again at the next start: that start copies it", false},
+        {"readable again during the run: the next change starts from it", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDeliveredReadable(false);
+        SettingsLocation location;
+        {
+            OrdinaryUser user;
+            if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+            location = started(userInputs());
+            settings::UseSettingsLocation(location);
+            EXPECT_EQ(adjustIn(location.file()), "none") << "the built-in defaults";
+            EXPECT_FALSE(setAdjust(location.file(), "1.5")) << "the change is kept for the run only";
+        }
+        EXPECT_EQ(location.place, SettingsPlace::UserConfig);
+        EXPECT_TRUE(location.problem.startsWith("horaweld: ")) << location.problem.toStdString();
+        EXPECT_TRUE(location.problem.contains(deliveredFile())) << location.problem.toStdString();
+        EXPECT_FALSE(location.problem.contains('\n')) << "one line";
+        EXPECT_EQ(entries(userFolder()), QStringList{}) << "no file made from nothing, no temporary file";
+
+        setDeliveredReadable(true);
+        {
+            OrdinaryUser user;
+            if (c.readableAgainDuringTheRun) {
+                EXPECT_TRUE(setAdjust(location.file(), "3"));
+                EXPECT_EQ(readFileBytes(location.file()), QByteArray(kDelivered).replace("Adjust=0", "Adjust=3"));
+            } else {
+                settings::UseSettingsLocation({});
+                const SettingsLocation next = started(userInputs());
+                EXPECT_TRUE(next.problem.isEmpty()) << next.problem.toStdString();
+                EXPECT_EQ(readFileBytes(next.file()), kDelivered) << "byte for byte";
+            }
+        }
+        EXPECT_EQ(entries(userFolder()), QStringList{"Horaweld.ini"});
+        settings::UseSettingsLocation({});
+        ASSERT_TRUE(QFile::remove(location.file()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A copy of the program with its settings file beside it has no delivered file to start again from: a file deleted
+// while it runs comes back from the bytes read at start-up, with the change in it.
+
+class PortableCopyTest : public SettingsLocationTest {
+  protected:
+    QString portableFile() const { return root + "bin/Horaweld.ini"; }
+    const QByteArray kOwn = kDelivered + "; the user's own note\r\n[Alert]\r\nWatched=Gate02\r\n";
+};
+
+TEST_F(PortableCopyTest, FileDeletedWhileRunningComesBackFromItsStartUpBytes) {
+    writeFileBytes(portableFile(), kOwn);
+    ASSERT_EQ(::chmod(QFile::encodeName(portableFile()).constData(), 0640), 0);
+    const SettingsLocation location = started(inputs());
+    ASSERT_EQ(location.place, SettingsPlace::BesideProgram);
+    settings::UseSettingsLocation(location);
+
+    ASSERT_TRUE(QFile::remove(location.file()));
+    EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+    EXPECT_EQ(readFileBytes(location.file()), QByteArray(kOwn).replace("Adjust=0", "Adjust=1.5"));
+    EXPECT_EQ(modeOf(location.file()), 0640u) << "with the mode it had";
+    EXPECT_EQ(entries(root + "bin"), QStringList{"Horaweld.ini"}) << "no temporary file is left";
+    EXPECT_FALSE(QFileInfo::exists(root + "home/.config")) << "a portable copy writes nothing into the home";
+
+    // A file that is there is only changed, also one made anew while the program runs.
+    writeFileBytes(location.file(), "[Setting]\r\n");
+    EXPECT_TRUE(setAdjust(location.file(), "3"));
+    EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=3\r\n");
+}
+
+TEST_F(PortableCopyTest, FileEmptyAtStartUpDeletedIsMadeWithTheOneChange) {
+    writeFileBytes(portableFile(), QByteArray());
     const SettingsLocation location = started(inputs());
     ASSERT_EQ(location.place, SettingsPlace::BesideProgram);
     settings::UseSettingsLocation(location);
     ASSERT_TRUE(QFile::remove(location.file()));
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
-    EXPECT_FALSE(QFileInfo::exists(root + "home/.config")) << "a portable copy writes nothing into the home";
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ QByteArray utf16(const char* text, QStringConverter::Encoding order = QStringCon
     return bom + QByteArray(encoder.encode(QString::fromUtf8(ini(text))));
 }
 
+// The same text in UTF-16 without a byte-order mark, as some tools save it.
+QByteArray utf16WithoutMark(const char* text, QStringConverter::Encoding order = QStringConverter::Utf16LE) {
+    return utf16(text, order).sliced(2);
+}
+
 QStringList folderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -139,6 +144,8 @@ Call sectionNames() { return {Op::GetSectionNames}; }
 Call set(const char* section, const char* key, const char* value) { return {Op::Set, section, key, value}; }
 Call deleteKey(const char* section, const char* key) { return {Op::DeleteKey, section, key}; }
 Call deleteSection(const char* section) { return {Op::DeleteSection, section}; }
+
+const QByteArray kNulsOfBothOrders = QByteArray("[s]\r\nk=v\r\n") + QByteArray("a\0\0b", 4).repeated(3);
 
 QByteArray intFile(const char* value) { return ini("[s]⏎k=") + value + "\r\n"; }
 
@@ -363,6 +370,39 @@ const std::vector<Row>& rows() {
          "true", utf16("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
         {"utf16_file_with_odd_byte_read", utf16("[s]⏎k=1⏎") + "x", getString("s", "k"), "1", {}},
         {"utf16_file_with_odd_byte_not_written", utf16("[s]⏎k=1⏎") + "x", set("s", "k", "2"), "false", {}},
+        // Without a mark, UTF-16 shows in its NUL bytes: every character below U+0100 has one, the second byte of
+        // the unit in little-endian order, the first in big-endian order.
+        {"utf16_file_without_mark_read", utf16WithoutMark("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
+        {"utf16_big_endian_file_without_mark_read",
+         utf16WithoutMark("[s]⏎k=ティル⏎", QStringConverter::Utf16BE),
+         getString("s", "k"),
+         "ティル",
+         {}},
+        {"utf16_file_without_mark_section_names", utf16WithoutMark("[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
+        {"utf16_file_without_mark_written_without_mark", utf16WithoutMark("[s]⏎k=ティル⏎; note⏎"),
+         set("s", "k2", "ソé"), "true", utf16WithoutMark("[s]⏎k=ティル⏎k2=ソé⏎; note⏎")},
+        {"utf16_big_endian_file_without_mark_written_as_such", utf16WithoutMark("[s]⏎k=1⏎", QStringConverter::Utf16BE),
+         set("t", "k", "表"), "true", utf16WithoutMark("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
+        {"utf16_file_without_mark_of_mostly_japanese_text", utf16WithoutMark("[ティルコネイルの門の行き先の名前]⏎"),
+         set("ティルコネイルの門の行き先の名前", "門", "ソ表"), "true",
+         utf16WithoutMark("[ティルコネイルの門の行き先の名前]⏎門=ソ表⏎")},
+        {"utf16_file_without_mark_key_deleted", utf16WithoutMark("[s]⏎a=1⏎k=ティル⏎"), deleteKey("s", "a"), "true",
+         utf16WithoutMark("[s]⏎k=ティル⏎")},
+        {"utf16_file_without_mark_with_odd_byte_read",
+         utf16WithoutMark("[s]⏎k=1⏎") + "x",
+         getString("s", "k"),
+         "1",
+         {}},
+        {"utf16_file_without_mark_with_odd_byte_not_written", utf16WithoutMark("[s]⏎k=1⏎") + "x", set("s", "k", "2"),
+         "false", {}},
+        {"utf16_file_without_mark_with_lone_surrogate_not_written",
+         utf16WithoutMark("[s]⏎k=1⏎") + QByteArray("\x00\xD8", 2), set("t", "k", "2"), "false", {}},
+        {"utf16_file_without_mark_change_that_would_make_it_read_otherwise_refused", utf16WithoutMark("表⏎[s]⏎k=1⏎"),
+         set("s", "k", "ティルコネイルソ表ティルコネイルソ表ティルコネイルソ表ティルコネイル"), "false", {}},
+        // NUL bytes as often in both places: no byte order can be told, so the file reads as bytes and is never
+        // written.
+        {"nul_bytes_of_both_orders_alike_read_as_bytes", kNulsOfBothOrders, getString("s", "k"), "v", {}},
+        {"nul_bytes_of_both_orders_alike_not_written", kNulsOfBothOrders, set("s", "k", "1"), "false", {}},
         // Without a mark, a file that is UTF-8 throughout and holds a character of three or more bytes is UTF-8
         // and stays without a mark; every other such file is code page 932.
         {"utf8_file_without_mark_read", ini("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
