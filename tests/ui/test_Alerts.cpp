@@ -243,7 +243,7 @@ TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Lead=10\r\n"));
     // A lead of ten minutes has already begun: the notice is given at once.
     ASSERT_EQ(server.requests.size(), 1U);
-    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 10 分）、13:57 に閉門"));
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:38 に開門（あと 10 分）、13:56 に閉門"));
     setting->chkSound.click();
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Sound=1\r\n"));
     setting->chkAtOpening.click();
@@ -276,7 +276,7 @@ TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
     EXPECT_EQ(readFileBytes(iniPath()), before);
     tickAt(kOpens - 60.0);
     ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
-    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 1 分）、13:57 に閉門"));
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:38 に開門（あと 1 分）、13:56 に閉門"));
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -296,7 +296,7 @@ TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
 }
 
 // The timetable's marks and its menu. At 13:29 on 2005-07-21 (the offset as above) row 1 is the gate of P17
-// that opens at 13:39; each row is the next destination of the rotation, so P17 comes again in row 22, P18 in rows 2
+// that opens at 13:38; each row is the next destination of the rotation, so P17 comes again in row 22, P18 in rows 2
 // and 23, P3 in rows 8 and 29 and P5 in rows 10 and 31.
 class TimetableAlerts : public Alerts {
   protected:

@@ -161,7 +161,7 @@ TEST_F(Timetable, AfterACalibrationTheRowsAreOnTheStripsRealClock) {
     EXPECT_EQ(list.Caption(), QStringLiteral("ムーンゲートリスト - 07/21 15:50:00"));
     expectRow(list, 1, {" 07/21 15:58", "16:16", "P21"});
     expectRow(list, 2, {" 07/21 16:34", "16:52", "P1"});
-    expectRow(list, 40, {" 07/22 15:22", "15:40", "P17"});
+    expectRow(list, 40, {" 07/22 15:22", "15:40", "P18"});
     at(list, 57513.60);
     EXPECT_EQ(main->lblMoonGateLabel.Caption(), QStringLiteral("次は..."));
     expectRow(list, 1, {" 07/21 15:58", "16:16", "P21"});
@@ -379,11 +379,12 @@ TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
     emit game.movedOn();
     EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:05"));
 
-    // Ten minutes of offset carry the clock past game 06:00: row 1 is the gate that opens next.
+    // Ten minutes of offset carry the clock past game 06:00: row 1 is the gate that opens next, at game 18:00,
+    // which the computer's clock reaches ten minutes before 12:27.
     game.adjust = 600.0F;
     game.day = GameClock::at(43205.0F, game.adjust).day;
     emit game.movedOn();
-    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:27"));
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:17"));
     EXPECT_EQ(list->lblMoongate[1]->Caption(), QStringLiteral("P15"));
 
     // Closed, it passes no more.

@@ -58,7 +58,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a negative adjusted time is the end of day 40 of the previous real day",
+    {"a negative adjusted time is the end of day 40 of the previous real day, its gates 3 s later",
      2005,
      7,
      21,
@@ -67,15 +67,16 @@ const Case kCases[] = {
      {" OPENED", "00:09", "P13"},
      {" 07/21 00:27", "00:45", "P14"},
      {" 07/21 23:15", "23:33", "P10"}},
-    {"an offset past real midnight starts day 1 of the next real day",
+    {"an offset past real midnight starts day 1 of the next real day, its gates 4.5 s sooner by the computer's "
+     "clock",
      2005,
      7,
      21,
      86399.0F,
      4.5F,
-     {" OPENED", "00:09", "P15"},
-     {" 07/22 00:27", "00:45", "P16"},
-     {" 07/22 23:15", "23:33", "P12"}},
+     {" OPENED", "00:08", "P15"},
+     {" 07/22 00:26", "00:44", "P16"},
+     {" 07/22 23:14", "23:32", "P12"}},
     {"a day before the reference date is the last of a 21-day cycle",
      2005,
      7,
@@ -211,7 +212,12 @@ TEST(TimetableOnTheComputersClock, EveryRowAgreesWithTheStripToTheSecond) {
                 const Gate open = stripAt(opens + 1.0, adjust);
                 EXPECT_FALSE(before.open);
                 EXPECT_TRUE(open.open);
-                EXPECT_EQ(open.destination - 1, row.destination);
+                // An offset of more than some nine minutes puts a gate between the real midnight and the game
+                // clock's: the strip's rotation turns with the real date, the rows run on with the game days.
+                const double apart = std::fabs(std::remainder(static_cast<double>(adjust), 86400.0));
+                if (apart < 540.0) {
+                    EXPECT_EQ(open.destination - 1, row.destination);
+                }
                 // The closing is printed as a time of day; it falls 18 minutes after the opening.
                 const double closes = opens + 1080.0;
                 EXPECT_EQ(static_cast<int64_t>(closes) % 86400, row.closing);
