@@ -435,6 +435,65 @@ TEST(AlertSteps, PassedMomentsAreGivenOnceWhileTheGateIsOpen) {
     }
 }
 
+// What a run announced, handed to the next one: for each case a first plan runs at the moments of `first`
+// (seconds from the watched gate's opening), a second one starts at `restart` with what the first announced and
+// runs at the moments of `then`; the kinds of the second plan's notices are recorded as above.
+TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
+    const QStringList names = placeNames(21);
+    const double day = localAt(2005, 7, 21, 0.0);
+    const double opens = day + 13 * 3600.0 + 39 * 60;
+    struct Case {
+        const char* what;
+        std::vector<double> first;
+        const char* announced;  // the first plan's announcements, B or O per opening
+        double restart;
+        std::vector<double> then;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"the lead given: only the notice at the opening comes", {-900, -180}, "B", -100, {-100, -50, 0, 5}, "--O-"},
+        {"both given: nothing comes", {-180, 0}, "O", -100, {-100, 0, 300}, "---"},
+        {"nothing given yet: both come", {-900}, "", -170, {-170, 0}, "BO"},
+        {"the gate closed since: the next run forgets it", {-180, 0}, "", 1100, {1100}, "-"},
+        {"started in the open gate: passed over, not announced", {60, 300}, "", -100, {-100, 0}, "BO"},
+    };
+    AlertChoice choice;
+    choice.watched = {QStringLiteral("P17")};
+    const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertPlan first;
+        first.Begin(opens + c.first.front(), at(c.first.front()), names, choice);
+        for (const double t : c.first) first.Due(opens + t, at(t), names, choice);
+        const std::vector<alerts::Announcement> announced = first.Announced(opens + c.restart);
+        QString kinds;
+        for (const alerts::Announcement& a : announced) {
+            kinds += QLatin1Char(a.kind == NoticeKind::Open ? 'O' : 'B');
+            EXPECT_EQ(a.gate, at(-900).at(0).gate);
+        }
+        EXPECT_EQ(kinds, QString::fromLatin1(c.announced));
+
+        AlertPlan second;
+        second.Begin(opens + c.restart, at(c.restart), names, choice);
+        second.Remember(announced, at(c.restart));
+        QString heard;
+        for (const double t : c.then) {
+            const std::vector<Notice> due = second.Due(opens + t, at(t), names, choice);
+            ASSERT_LE(due.size(), 1U);
+            heard += due.empty() ? QLatin1Char('-')
+                                 : QLatin1Char(due[0].kind == NoticeKind::BeforeOpening ? 'B' : 'O');
+        }
+        EXPECT_EQ(heard, QString::fromLatin1(c.heard));
+    }
+    // What names no opening at hand (a gate long closed, or one of another offset) changes nothing.
+    AlertPlan plan;
+    plan.Begin(opens - 900, at(-900), names, choice);
+    plan.Remember({{at(-900).at(0).gate - 40, NoticeKind::Open}, {at(-900).at(0).gate + 100, NoticeKind::Open}},
+                  at(-900));
+    EXPECT_TRUE(plan.Announced(opens - 900).empty());
+    EXPECT_EQ(plan.Due(opens - 180, at(-180), names, choice).size(), 1U);
+}
+
 // Each watched opening adds at most two moments to the strip's wake-ups: over a day with three destinations
 // watched, the plan names exactly the moments at which it gives a notice.
 TEST(AlertSteps, AtMostTwoMomentsPerWatchedOpening) {
