@@ -3,8 +3,8 @@ real seconds from now, and what the notice of that opening must say.
 
 Usage: alert_moment.py <Horaweld.ini> <seconds until the opening>
 Prints four lines: the offset, the destination's name, the opening and the closing as the timetable and the
-notices show them (hh:nn of the computer's clock: the second the gate opens in, cut to the minute). The rotation is that of 21 destinations: the gate of game day g of real day D leads to destination
-((40 D + g - 1 + 15) mod 21) + 1, counted from 2005-07-21."""
+notices show them (hh:nn of the computer's clock). The rotation is that of 21 destinations: the gate of game day g
+of real day D leads to destination ((40 D + g - 1 + 15) mod 21) + 1, counted from 2005-07-21."""
 
 import datetime
 import math
