@@ -69,11 +69,11 @@ std::vector<Notice> AlertPlan::Due(double now, const std::vector<Opening>& openi
         given.closes = opening.closes;
         if (now < opening.opens) {
             if (lead > 0 && now >= opening.opens - lead && !given.beforeOpening) {
-                given.beforeOpening = true;
+                given.beforeOpening = given.toldBeforeOpening = true;
                 due.push_back(NoticeFor(opening, names.at(opening.destination), now));
             }
         } else if (!given.open && (!given.beforeOpening || choice.atOpening)) {
-            given.beforeOpening = given.open = true;
+            given.beforeOpening = given.open = given.toldOpen = true;
             due.push_back(NoticeFor(opening, names.at(opening.destination), now));
         }
     }
@@ -93,6 +93,31 @@ double AlertPlan::NextMoment(double now, const std::vector<Opening>& openings, c
         if (!given.open && (choice.atOpening || lead == 0) && opening.opens > now) next = std::min(next, opening.opens);
     }
     return next;
+}
+
+std::vector<Announcement> AlertPlan::Announced(double now) const {
+    std::vector<Announcement> announced;
+    for (const auto& [gate, given] : m_given) {
+        if (given.closes <= now) continue;
+        if (given.toldOpen) {
+            announced.push_back({gate, NoticeKind::Open});
+        } else if (given.toldBeforeOpening) {
+            announced.push_back({gate, NoticeKind::BeforeOpening});
+        }
+    }
+    return announced;
+}
+
+void AlertPlan::Remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings) {
+    for (const Announcement& told : announced) {
+        const auto opening = std::find_if(openings.begin(), openings.end(),
+                                          [&](const Opening& o) { return o.gate == told.gate; });
+        if (opening == openings.end()) continue;
+        Given& given = m_given[told.gate];
+        given.closes = opening->closes;
+        given.beforeOpening = given.toldBeforeOpening = true;
+        if (told.kind == NoticeKind::Open) given.open = given.toldOpen = true;
+    }
 }
 
 void AlertPlan::forget(double now) {

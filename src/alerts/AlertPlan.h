@@ -1,7 +1,8 @@
 #pragma once
 // When the moongate alerts are due, and what they say. A watched destination is announced `lead` minutes before
 // its gate opens and, if chosen, again at the opening; the second notice replaces the first. The plan remembers
-// what it has announced, so an opening is announced at most once of each kind in a run, whatever the clock does.
+// what it has announced, so an opening is announced at most once of each kind in a run, whatever the clock does,
+// and hands that on to the next run (Announced, Remember).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -42,6 +43,14 @@ QString OpenBody(const Opening& opening, double now);
 // The notice an opening gets at `now`: before its gate opens the first kind, after it the second.
 Notice NoticeFor(const Opening& opening, const QString& name, double now);
 
+// An opening that was announced, and its last notice: the one before the opening, or the one at it, which stands
+// for both.
+struct Announcement {
+    int64_t gate;
+    NoticeKind kind;
+    bool operator==(const Announcement&) const = default;
+};
+
 class AlertPlan {
   public:
     // Gates of watched destinations that are already open are not announced: the watch starts with the next
@@ -59,10 +68,20 @@ class AlertPlan {
     double NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
                       const AlertChoice& choice) const;
 
+    // The openings announced whose gates have not closed at `now`, in gate order: what a later run needs to know so
+    // as not to announce them again.
+    std::vector<Announcement> Announced(double now) const;
+    // Takes back what an earlier run announced, for those of the openings given that it names; the rest are past.
+    void Remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings);
+
   private:
     struct Given {
+        // Due or passed over: no notice of that kind comes for the opening.
         bool beforeOpening = false;
         bool open = false;
+        // Notices that went out, as against those passed over because the watch began in an open gate.
+        bool toldBeforeOpening = false;
+        bool toldOpen = false;
         double closes = 0;
     };
     void forget(double now);

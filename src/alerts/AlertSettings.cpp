@@ -44,6 +44,15 @@ QStringList watchKeys(clsIniFile& ini) {
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
+const QString& announcedKey() {
+    static const QString key = QStringLiteral("Announced");
+    return key;
+}
+constexpr QLatin1StringView kLead("lead");
+constexpr QLatin1StringView kOpen("open");
+// More than any run needs (a gate open and two announced ahead of it): a longer value was not written by us.
+constexpr qsizetype kAnnouncedMost = 16;
+
 bool flag(clsIniFile& ini, const QString& key, bool byDefault) {
     return ini.GetInteger(key, byDefault ? 1 : 0) == 1;
 }
@@ -107,6 +116,37 @@ bool StoreWatched(const QString& folder, const QString& name, bool watched) {
         if (ini.GetString(key, QString()) == name) return false;
     }
     return true;
+}
+
+std::vector<Announcement> ReadAnnounced(const QString& folder) {
+    const QString text = settingsAccess(folder, section()).GetString(announcedKey(), QString());
+    std::vector<Announcement> announced;
+    for (const QStringView entry : QStringView(text).split(QLatin1Char(','))) {
+        if (static_cast<qsizetype>(announced.size()) == kAnnouncedMost) break;
+        const QStringView trimmed = entry.trimmed();
+        const qsizetype colon = trimmed.indexOf(QLatin1Char(':'));
+        if (colon <= 0) continue;
+        bool ok = false;
+        const qlonglong gate = trimmed.left(colon).toLongLong(&ok);
+        const QStringView kind = trimmed.mid(colon + 1);
+        if (!ok) continue;
+        if (kind == kLead) {
+            announced.push_back({gate, NoticeKind::BeforeOpening});
+        } else if (kind == kOpen) {
+            announced.push_back({gate, NoticeKind::Open});
+        }
+    }
+    return announced;
+}
+
+bool StoreAnnounced(const QString& folder, const std::vector<Announcement>& announced) {
+    QString text;
+    for (const Announcement& told : announced) {
+        if (!text.isEmpty()) text += QLatin1Char(',');
+        text += QString::number(told.gate) + QLatin1Char(':') +
+                (told.kind == NoticeKind::Open ? QString(kOpen) : QString(kLead));
+    }
+    return settingsAccess(folder, section()).SetString(announcedKey(), text);
 }
 
 }  // namespace alerts

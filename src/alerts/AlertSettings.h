@@ -4,9 +4,14 @@
 //   AtOpening=1     1: a second notice at the opening
 //   Sound=0         1: the notice may play a sound
 //   Watch1="name"   one key per watched destination, the name in quotes
+//   Announced=812345:lead,812346:open
+//                   the openings already announced whose gates have not closed (a gate is named by its game day
+//                   counted from 1970-01-01 on the game clock), each with its last notice: "lead" the one before the
+//                   opening, "open" the one at it; written when a notice goes out, so a restart repeats none
 // The quotes keep a name exactly as it is: the engine takes off one pair of them and nothing inside, so blanks at
 // either end, quotes, "=", "," and ";" all come back. Every change is one write of one key.
 #include <QString>
+#include <vector>
 
 #include "alerts/AlertPlan.h"
 
@@ -25,5 +30,10 @@ bool StoreAtOpening(const QString& folder, bool on);
 bool StoreSound(const QString& folder, bool on);
 // Adds a key for the name, or removes every key that holds it.
 bool StoreWatched(const QString& folder, const QString& name, bool watched);
+
+// The openings the file names as announced; an entry that cannot be read is left out.
+std::vector<Announcement> ReadAnnounced(const QString& folder);
+// Replaces what the file names as announced.
+bool StoreAnnounced(const QString& folder, const std::vector<Announcement>& announced);
 
 }  // namespace alerts

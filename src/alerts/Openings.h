@@ -17,7 +17,9 @@ struct Opening {
     double opens;          // local seconds at which the game clock reaches 18:00 of that game day
     double closes;         // local seconds at which it reaches 06:00 of the next game day
     int16_t destination;   // list position 0..count-1 of the name the strip shows while the gate is open
-    int32_t openingShown;  // the opening and closing as the timetable shows them, seconds after midnight
+    // The opening and closing as the timetable shows them: the second of the computer's clock each falls in,
+    // counted from midnight.
+    int32_t openingShown;
     int32_t closingShown;
 };
 

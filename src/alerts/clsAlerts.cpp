@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "alerts/AlertSettings.h"
 #include "common/modCommon.h"
@@ -32,8 +33,10 @@ void clsAlerts::Load(float adjust) {
     m_choice = alerts::ReadAlertChoice(m_folder);
     m_adjust = adjust;
     const double now = alerts::localSeconds(m_clock.now());
-    m_plan.Begin(now, alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows), m_names,
-                 m_choice);
+    const auto openings = alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    m_plan.Begin(now, openings, m_names, m_choice);
+    // What the last run announced is not announced again.
+    m_plan.Remember(alerts::ReadAnnounced(m_folder), openings);
 }
 
 void clsAlerts::Check(float adjust) {
@@ -41,7 +44,12 @@ void clsAlerts::Check(float adjust) {
     if (m_choice.watched.isEmpty() || m_names.isEmpty()) return;
     const double now = alerts::localSeconds(m_clock.now());
     const auto openings = alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
-    for (const alerts::Notice& notice : m_plan.Due(now, openings, m_names, m_choice)) give(notice, false);
+    const std::vector<alerts::Notice> due = m_plan.Due(now, openings, m_names, m_choice);
+    if (due.empty()) return;
+    // Stored before the notices go out, so that a run ended by one of them does not give it again. A file that
+    // cannot be written leaves the memory to this run.
+    alerts::StoreAnnounced(m_folder, m_plan.Announced(now));
+    for (const alerts::Notice& notice : due) give(notice, false);
 }
 
 double clsAlerts::NextMoment(const platform::LocalDateTime& now, float adjust) const {

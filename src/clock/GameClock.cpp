@@ -54,6 +54,12 @@ GameClock GameClock::at(float realSeconds, float adjust) {
     return clock;
 }
 
+double offsetWithinDay(float adjust) {
+    if (!std::isfinite(adjust)) return 0.0;
+    // fmod is exact: the result differs from the offset by whole real days only.
+    return std::fmod(static_cast<double>(adjust), double{kRealSecondsPerDay});
+}
+
 QString titleText(int16_t day) { return QStringLiteral("Horaweld(%1/40)").arg(day); }
 
 QString gameTimeText(const QString& weekdayName, int16_t hour, int16_t minute) {

@@ -23,6 +23,12 @@ struct GameClock {
     static GameClock at(float realSeconds, float adjust);
 };
 
+// The offset less whole real days, within (-86400, 86400): what the clock above makes of it, since a real day
+// holds a whole number of game days and the clock brings every sum into one real day. Arithmetic that must not
+// leave the range of its integers (the openings of the gate, on any clock) counts with this. A value that is no
+// number counts as no offset.
+double offsetWithinDay(float adjust);
+
 // "Horaweld(7/40)"
 QString titleText(int16_t day);
 

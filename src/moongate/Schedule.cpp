@@ -21,9 +21,8 @@ constexpr int32_t kHundredthsPerGameDay = kRealSecondsPerGameDay * 100;
 constexpr int32_t kMorningHundredths = kMorning * 100;
 constexpr int32_t kEveningHundredths = kEvening * 100;
 
-// Real second of game 18:00 of game day k (1..40) and of game 06:00 of game day k + 1 (k 0..39).
+// Real second of game 18:00 of game day k (1..40), from the midnight of the game clock's real day.
 constexpr int32_t openingSecond(int16_t k) { return kEvening + kRealSecondsPerGameDay * (k - 1); }
-constexpr int32_t closingSecond(int16_t k) { return kMorning + kRealSecondsPerGameDay * k; }
 
 char16_t* putTwo(char16_t* out, int32_t value) {
     *out++ = static_cast<char16_t>(u'0' + value / 10 % 10);
@@ -43,13 +42,36 @@ CivilDate civilDate(int32_t serial) {
             static_cast<int16_t>(static_cast<unsigned>(date.day()))};
 }
 
-// The real day the schedule counts from: the day of the adjusted moment. An offset that carries the moment over
-// real midnight (a positive one just before it, a negative one just after it) moves the game-day numbering to the
-// neighbouring real day, and the openings with it.
-int32_t scheduleDay(int32_t today, float realSeconds, float adjust) {
-    const double sum = static_cast<double>(realSeconds) + static_cast<double>(adjust);
-    if (!std::isfinite(sum) || sum <= -kRealSecondsPerDay || sum >= 2.0 * kRealSecondsPerDay) return today;
-    return today + static_cast<int32_t>(std::floor(sum / kRealSecondsPerDay));
+// A gate is open from game 18:00 to game 06:00 of the next game day.
+constexpr int32_t kOpenFor = kRealSecondsPerGameDay - (kEvening - kMorning);
+
+// How far the game clock's real day is ahead of the computer's clock at this reading: the offset less the whole
+// real days that bring the reading plus it to the strip's clock value. An offset that carries the moment over real
+// midnight (a positive one just before it, a negative one just after it) moves the game-day numbering to the
+// neighbouring real day, and this takes it back. Within a real day either way, whatever the offset.
+double offsetOfTheDay(float realSeconds, float adjust, const GameClock& clock) {
+    const auto reading = static_cast<double>(realSeconds);
+    const auto shown = static_cast<double>(clock.clockValue);
+    const double offset = offsetWithinDay(adjust);
+    double within = offset - std::floor((reading + offset) / kRealSecondsPerDay) * kRealSecondsPerDay;
+    // The two agree to the clock's hundredths, or lie a day apart when one of them has just passed midnight.
+    double apart = reading + within - shown;
+    if (apart > kRealSecondsPerDay / 2) {
+        within -= kRealSecondsPerDay;
+        apart -= kRealSecondsPerDay;
+    } else if (apart < -kRealSecondsPerDay / 2) {
+        within += kRealSecondsPerDay;
+        apart += kRealSecondsPerDay;
+    }
+    // An offset so large that the strip's sum loses the reading (beyond some 3.5e13 s its clock moves in steps,
+    // beyond some 1e20 s it stands still): the rows count from the clock value it shows.
+    if (!(std::fabs(apart) <= 1.0)) within = shown - reading;
+    return std::isfinite(within) ? within : 0.0;
+}
+
+int64_t remainderUp(int64_t value, int64_t divisor) {
+    const int64_t r = value % divisor;
+    return r < 0 ? r + divisor : r;
 }
 
 }  // namespace
@@ -70,7 +92,11 @@ FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeco
     // The timetable always counts with the full rotation, whatever the length of its list.
     int16_t n = gameDayDestination(d, day, kRotationLength);
 
-    const int64_t midnight = int64_t{scheduleDay(today, realSeconds, adjust)} * kRealSecondsPerDay;
+    // The game clock's moments of the gate, from the midnight of its real day, are printed on the computer's clock:
+    // the moment less the offset, in the second the computer's clock shows then (its fraction cut off, as a clock
+    // shows seconds). With no offset the two clocks are one.
+    const auto behind = static_cast<int64_t>(std::floor(-offsetOfTheDay(realSeconds, adjust, clock)));
+    const int64_t midnight = int64_t{today} * kRealSecondsPerDay + behind;
     FirstGate gate{};
     if (r < kMorningHundredths) {
         // The gate of the previous game day is still open.
@@ -78,12 +104,11 @@ FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeco
         gate.opened = true;
         gate.row.opening = day >= 2 ? midnight + openingSecond(static_cast<int16_t>(day - 1))
                                     : midnight - kRealSecondsPerDay + openingSecond(kGameDaysPerRealDay);
-        gate.row.closing = closingSecond(static_cast<int16_t>(day - 1));
     } else {
         gate.opened = r >= kEveningHundredths;
         gate.row.opening = midnight + openingSecond(day);
-        gate.row.closing = day <= kGameDaysPerRealDay - 1 ? closingSecond(day) : closingSecond(0);
     }
+    gate.row.closing = static_cast<int32_t>(remainderUp(gate.row.opening + kOpenFor, kRealSecondsPerDay));
     gate.row.destination = static_cast<int16_t>(n - 1);
     return gate;
 }
@@ -116,8 +141,7 @@ std::vector<Opening> nextOpenings(const platform::LocalDateTime& now, int16_t te
     const FirstGate first = firstGate(daySerial(now.year, now.month, now.day),
                                       realDayCount(now.year, now.month, now.day), tessaryDay, now.secondsSinceMidnight,
                                       adjust);
-    // A gate is open from game 18:00 to 06:00 of the next game day; the rows give that closing as a time of day.
-    constexpr int32_t kOpenFor = kRealSecondsPerGameDay - (kEvening - kMorning);
+    // The rows give the closing as a time of day.
     GateRow row = first.row;
     for (int16_t i = 0; i < count; ++i) {
         openings.push_back({row.opening, row.opening + kOpenFor, row.destination, i == 0 && first.opened});

@@ -13,6 +13,7 @@ namespace moongate {
 
 constexpr int16_t kTimetableRows = 40;
 
+// The times are those of the computer's clock, each the second it shows when the strip turns.
 struct GateRow {
     int64_t opening;      // seconds from 1970-01-01 00:00 local time
     int32_t closing;      // seconds after real midnight, 0..86399

@@ -2,11 +2,12 @@
 real seconds from now, and what the notice of that opening must say.
 
 Usage: alert_moment.py <Horaweld.ini> <seconds until the opening>
-Prints four lines: the offset, the destination's name, the opening and the closing as the timetable shows them
-(hh:nn). The rotation is that of 21 destinations: the gate of game day g of real day D leads to destination
-((40 D + g - 1 + 15) mod 21) + 1, counted from 2005-07-21."""
+Prints four lines: the offset, the destination's name, the opening and the closing as the timetable and the
+notices show them (hh:nn of the computer's clock). The rotation is that of 21 destinations: the gate of game day g
+of real day D leads to destination ((40 D + g - 1 + 15) mod 21) + 1, counted from 2005-07-21."""
 
 import datetime
+import math
 import sys
 
 from settings_names import destinations
@@ -27,7 +28,9 @@ def main():
     game_day = int(slot // 2160) + 1
     day = (moment.date() - datetime.date(2005, 7, 21)).days
     destination = (40 * day + game_day - 1 + 15) % 21
-    opening = round(slot) % 86400
+    # The gate opens at game 18:00, a whole second of the game clock's real day; by the computer's clock that is
+    # the offset sooner, in the second the fraction is cut off to.
+    opening = math.floor(round(slot) - adjust) % 86400
     closing = (opening + 1080) % 86400
     print(f"{adjust:.2f}")
     print(names[destination])

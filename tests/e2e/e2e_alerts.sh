@@ -81,6 +81,10 @@ IFS=$'\t' read -r replaces _ summary body < <(notices | sed -n 2p)
 pass "at the opening the server received '$body' in place of notice $replaces"
 e2e_windows "$pid" '^ムーンゲート: ' >/dev/null && fail "a notice window of the program's own showed beside the server's"
 e2e_quit "$pid" "$wid"
+grep -q '^Announced=[0-9]*:open'$'\r''$' "$ini" || fail "the settings file does not name the opening as announced"
+# The next offset may bring the very gate just announced 12 s ahead again, which a restarted clock rightly does
+# not announce twice: forgotten here.
+sed -i '/^Announced=/d' "$ini"
 
 # --- no server: the program's own notice ------------------------------------------------------------------
 kill -TERM "$dunst_pid"

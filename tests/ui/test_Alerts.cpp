@@ -48,12 +48,12 @@ QByteArray destinations(int count) {
     return text;
 }
 
-// On 2005-07-21 the gate of P17 opens at 13:39:00 and closes at 13:57:00 as the timetable shows them; with the
-// offset of 4.37 s below it opens 4.37 s sooner by the wall clock.
+// On 2005-07-21 the gate of P17 opens at 13:39:00 and closes at 13:57:00 on the game clock's real day; with the
+// offset of 4.37 s below it opens 4.37 s sooner by the computer's clock, at 13:38:55, which the notices name.
 constexpr double kOpens = 13 * 3600.0 + 39 * 60 - 4.37;
 constexpr double kCloses = kOpens + 1080.0;
-const QString kBefore = QStringLiteral("13:39 に開門（あと 3 分）、13:57 に閉門");
-const QString kOpen = QStringLiteral("開門中、13:57 に閉門（あと 18 分）");
+const QString kBefore = QStringLiteral("13:38 に開門（あと 3 分）、13:56 に閉門");
+const QString kOpen = QStringLiteral("開門中、13:56 に閉門（あと 18 分）");
 
 class Alerts : public SettingsFolderTest {
   protected:
@@ -147,7 +147,7 @@ TEST_F(Alerts, AfterAClockStepPassedNoticesComeOnceWhileTheGateIsOpen) {
     main->tmrTimer.fireNow();
     clock.jump(2005, 7, 21, kOpens + 300.0);
     ASSERT_EQ(server.requests.size(), 1U);
-    EXPECT_EQ(server.requests[0].body, QStringLiteral("開門中、13:57 に閉門（あと 13 分）"));
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("開門中、13:56 に閉門（あと 13 分）"));
     clock.jump(2005, 7, 21, kOpens - 200.0);
     clock.jump(2005, 7, 21, kOpens + 10.0);
     EXPECT_EQ(server.requests.size(), 1U) << "never twice for one opening";
@@ -243,7 +243,7 @@ TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Lead=10\r\n"));
     // A lead of ten minutes has already begun: the notice is given at once.
     ASSERT_EQ(server.requests.size(), 1U);
-    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 10 分）、13:57 に閉門"));
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:38 に開門（あと 10 分）、13:56 に閉門"));
     setting->chkSound.click();
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Sound=1\r\n"));
     setting->chkAtOpening.click();
@@ -276,7 +276,7 @@ TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
     EXPECT_EQ(readFileBytes(iniPath()), before);
     tickAt(kOpens - 60.0);
     ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
-    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 1 分）、13:57 に閉門"));
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:38 に開門（あと 1 分）、13:56 に閉門"));
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -296,7 +296,7 @@ TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
 }
 
 // The timetable's marks and its menu. At 13:29 on 2005-07-21 (the offset as above) row 1 is the gate of P17
-// that opens at 13:39; each row is the next destination of the rotation, so P17 comes again in row 22, P18 in rows 2
+// that opens at 13:38; each row is the next destination of the rotation, so P17 comes again in row 22, P18 in rows 2
 // and 23, P3 in rows 8 and 29 and P5 in rows 10 and 31.
 class TimetableAlerts : public Alerts {
   protected:
@@ -489,6 +489,126 @@ TEST_F(TimetableAlerts, AReadOnlyFileKeepsTheMarkAndTheAlertForTheRun) {
     ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
     EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P17"));
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// What was announced outlives the run: a strip started anew over the same settings file never repeats a notice
+// for an opening, and the file is written only when a notice goes out.
+class AlertsAcrossRestarts : public Alerts {
+  protected:
+    // The strip quits and starts again at a moment, over the same file.
+    frmMain& restart(double seconds) {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock.set(2005, 7, 21, seconds);
+        main = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
+        main->alerts().setServer(server);
+        EXPECT_TRUE(main->Form_Load());
+        return *main;
+    }
+
+    // The openings the file names as announced, as written.
+    QList<QByteArray> announced() const {
+        const QByteArray bytes = readFileBytes(iniPath());
+        const qsizetype at = bytes.indexOf("\r\nAnnounced=");
+        if (at < 0) return {};
+        const qsizetype from = at + 12;
+        return bytes.mid(from, bytes.indexOf("\r\n", from) - from).split(',');
+    }
+};
+
+TEST_F(AlertsAcrossRestarts, ARestartNeverRepeatsANoticeForAnOpening) {
+    start("[Alert]\r\nWatch1=\"P17\"\r\nWatch2=\"P18\"\r\nLead=15\r\n", kOpens - 905.0);
+    tickAt(kOpens - 900.0);
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:38 に開門（あと 15 分）、13:56 に閉門"));
+    EXPECT_EQ(announced().size(), 1);
+
+    // Quit and start again inside the lead: the notice before the opening was given.
+    restart(kOpens - 480.0);
+    tickAt(kOpens - 480.0);
+    tickAt(kOpens - 100.0);
+    EXPECT_EQ(server.requests.size(), 1U) << server.requests.back().body.toStdString();
+
+    // The notice at the opening was not, and still comes.
+    tickAt(kOpens);
+    ASSERT_EQ(server.requests.size(), 2U);
+    EXPECT_EQ(server.requests[1].body, kOpen);
+
+    // Neither comes again after another restart while the gate is open, nor after one a little before it opened
+    // (the clock set back).
+    restart(kOpens + 60.0);
+    tickAt(kOpens + 60.0);
+    restart(kOpens - 60.0);
+    tickAt(kOpens - 60.0);
+    tickAt(kOpens);
+    EXPECT_EQ(server.requests.size(), 2U) << server.requests.back().body.toStdString();
+
+    // The next gate, P18's, is announced as ever.
+    const double next = kOpens + 2160.0;
+    restart(next - 900.0 - 30.0);
+    tickAt(next - 900.0);
+    ASSERT_EQ(server.requests.size(), 3U);
+    EXPECT_EQ(server.requests[2].summary, QStringLiteral("ムーンゲート: P18"));
+    EXPECT_EQ(server.requests[2].body, QStringLiteral("14:14 に開門（あと 15 分）、14:32 に閉門"));
+}
+
+// Every gate watched and the longest lead, for six hours: the file changes exactly when a notice goes out, and it
+// names only openings that have not closed, so it never grows.
+TEST_F(AlertsAcrossRestarts, TheFileChangesOnlyWithANoticeAndKeepsOnlyOpeningsNotClosed) {
+    QByteArray watchAll = "[Alert]\r\nLead=60\r\n";
+    for (int i = 1; i <= 21; ++i) watchAll += "Watch" + QByteArray::number(i) + "=\"P" + QByteArray::number(i) + "\"\r\n";
+    const double from = 8 * 3600.0;
+    start(watchAll, from);
+    QByteArray bytes = readFileBytes(iniPath());
+    size_t notices = 0;
+    qsizetype longest = 0;
+    for (double t = from; t < from + 6 * 3600.0; t += 45.0) {
+        tickAt(t);
+        const QByteArray now = readFileBytes(iniPath());
+        if (server.requests.size() == notices) {
+            EXPECT_EQ(now, bytes) << "written at " << t << " without a notice";
+        } else {
+            notices = server.requests.size();
+            EXPECT_NE(now, bytes) << "a notice at " << t << " left the file as it was";
+            const QList<QByteArray> entries = announced();
+            longest = std::max(longest, entries.size());
+            // A gate is open for 18 minutes and announced an hour before: an open one and two ahead at most.
+            EXPECT_LE(entries.size(), 3) << now.toStdString();
+        }
+        bytes = now;
+    }
+    EXPECT_GE(notices, 18U);
+    EXPECT_EQ(longest, 3);
+    // A restart in the middle of it repeats nothing.
+    restart(from + 6 * 3600.0);
+    tickAt(from + 6 * 3600.0);
+    EXPECT_EQ(server.requests.size(), notices);
+}
+
+// Offsets a hand-edited file can hold, far beyond a day: the strip, its alerts with every gate watched and the
+// timetable run with them (under the sanitizers, every conversion is checked) and show gates of the day at hand.
+TEST_F(Alerts, AHugeOffsetRunsTheAlertsAndTheTimetable) {
+    QByteArray watchAll = "[Alert]\r\nLead=60\r\n";
+    for (int i = 1; i <= 21; ++i) watchAll += "Watch" + QByteArray::number(i) + "=\"P" + QByteArray::number(i) + "\"\r\n";
+    for (const char* adjust : {"3e38", "-3e38", "1e20", "-1e20", "9.3e15", "-9.3e15", "340282346638528859811704183484516925440"}) {
+        SCOPED_TRACE(adjust);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        writeFileBytes(iniPath(), QByteArray("[Setting]\r\nAdjust=") + adjust + "\r\n" + destinations(21) + watchAll);
+        clock.set(2005, 7, 21, 43200.0);
+        main = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
+        main->alerts().setServer(server);
+        ASSERT_TRUE(main->Form_Load());
+        const size_t before = server.requests.size();
+        for (double t = 43200.0; t < 43200.0 + 2 * 2160.0; t += 30.0) tickAt(t);
+        EXPECT_GT(server.requests.size(), before);
+        main->mnuPopupMoongateList_Click();
+        frmMoongateList& list = *main->moongateList();
+        list.tmrOnceTimer_Timer();
+        list.tmrPassTimer_Timer();
+        EXPECT_FALSE(list.lblOpen[1]->Caption().isEmpty());
+        EXPECT_FALSE(list.lblMoongate[40]->Caption().isEmpty());
+    }
 }
 
 }  // namespace

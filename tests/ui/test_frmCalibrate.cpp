@@ -122,6 +122,10 @@ TEST_F(Calibrate, EnterStoresTheOffsetAndTheStripShowsTheTypedMinuteAtOnce) {
         {"a large negative offset, full width", "[Setting]\r\nAdjust=-50000\r\n", -50000.0F, "１２：３４",
          "Lughnasadh 12:34 TT", ""},
         {"no file yet", "", 0.0F, "00:00", "Lughnasadh 00:00 TT", ""},
+        {"a huge offset from a hand-edited file", "[Setting]\r\nAdjust=-3e38\r\n", -3.0e38F, "07:05",
+         "Lughnasadh 07:05 TT", ""},
+        {"one beyond the 64-bit integers", "[Setting]\r\nAdjust=1e20\r\n", 1.0e20F, "21:10", "Lughnasadh 21:10 TT",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,8 +54,8 @@ class Timetable : public ::testing::Test {
     }
 
     // The main window, ticked once, and a timetable opened through its command, after its first pass.
-    frmMoongateList& open(const QList<QByteArray>& entries, double seconds) {
-        writeFileBytes(settingsFilePath(folder), moonGateSection(entries));
+    frmMoongateList& open(const QList<QByteArray>& entries, double seconds, const QByteArray& head = {}) {
+        writeFileBytes(settingsFilePath(folder), head + moonGateSection(entries));
         clock.set(2005, 7, 21, seconds);
         main = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
         main->Form_Load();
@@ -151,6 +151,32 @@ TEST_F(Timetable, ShowsTheNextFortyGatesAtChosenMoments) {
         expectRow(list, 2, c.row2);
         expectRow(list, 40, c.row40);
     }
+}
+
+// After a calibration to Adjust 266.37 the strip turns to "開門中" at 15:58:33 by the computer's clock, the
+// clock its real date shows; the timetable names that minute for the opening and 16:16 for the closing, and its
+// title runs on the same clock.
+TEST_F(Timetable, AfterACalibrationTheRowsAreOnTheStripsRealClock) {
+    frmMoongateList& list = open(entriesP(21), 15 * 3600.0 + 50 * 60, "[Setting]\r\nAdjust=266.37\r\n");
+    EXPECT_EQ(list.Caption(), QStringLiteral("ムーンゲートリスト - 07/21 15:50:00"));
+    expectRow(list, 1, {" 07/21 15:58", "16:16", "P21"});
+    expectRow(list, 2, {" 07/21 16:34", "16:52", "P1"});
+    expectRow(list, 40, {" 07/22 15:22", "15:40", "P18"});
+    at(list, 57513.60);
+    EXPECT_EQ(main->lblMoonGateLabel.Caption(), QStringLiteral("次は..."));
+    expectRow(list, 1, {" 07/21 15:58", "16:16", "P21"});
+    at(list, 57513.63);
+    EXPECT_EQ(main->lblMoonGateLabel.Caption(), QStringLiteral("開門中"));
+    EXPECT_TRUE(main->lblReal.Caption().endsWith(QStringLiteral(" 15:58:33"))) << main->lblReal.Caption().toStdString();
+    expectRow(list, 1, {" OPENED", "16:16", "P21"});
+    EXPECT_EQ(main->lblMoongate.Caption(), QStringLiteral("P21"));
+    // It closes in the second 16:16:33.
+    at(list, 58593.60);
+    EXPECT_EQ(main->lblMoonGateLabel.Caption(), QStringLiteral("開門中"));
+    at(list, 58593.63);
+    EXPECT_EQ(main->lblMoonGateLabel.Caption(), QStringLiteral("次は..."));
+    EXPECT_TRUE(main->lblReal.Caption().endsWith(QStringLiteral(" 16:16:33")));
+    expectRow(list, 1, {" 07/21 16:34", "16:52", "P1"});
 }
 
 TEST_F(Timetable, StaysCurrentAsTheClockMovesOn) {
@@ -353,11 +379,12 @@ TEST(TimetableOnItsOwn, FollowsTheGameClockItIsGiven) {
     emit game.movedOn();
     EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:05"));
 
-    // Ten minutes of offset carry the clock past game 06:00: row 1 is the gate that opens next.
+    // Ten minutes of offset carry the clock past game 06:00: row 1 is the gate that opens next, at game 18:00,
+    // which the computer's clock reaches ten minutes before 12:27.
     game.adjust = 600.0F;
     game.day = GameClock::at(43205.0F, game.adjust).day;
     emit game.movedOn();
-    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:27"));
+    EXPECT_EQ(list->lblOpen[1]->Caption(), QStringLiteral(" 07/21 12:17"));
     EXPECT_EQ(list->lblMoongate[1]->Caption(), QStringLiteral("P15"));
 
     // Closed, it passes no more.

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "alerts/AlertPlan.h"
@@ -260,18 +261,120 @@ TEST(AlertTexts, SayTheTimesAndTheMinutesLeftRoundedUp) {
     }
 }
 
-// The timetable's times, not the shifted real ones: with an offset the gate opens a little off the whole minute,
-// but the notice names the minute the timetable shows for it.
-TEST(AlertTexts, NameTheTimetablesTimesUnderAnOffset) {
+// The times a notice names are those of the computer's clock, as in the timetable: with an offset the gate opens
+// off the whole minute of the game clock's real day, and the notice names the minute the computer's clock shows
+// then. With Adjust 266.37 the gate of game day 27 opens at 15:58:33 and closes at 16:16:33.
+TEST(AlertTexts, NameTheComputersClockUnderAnOffset) {
     const double day = localAt(2005, 7, 21, 0.0);
-    const Opening opening = alerts::OpeningsFrom(day + 13 * 3600.0 + 30 * 60, 4.37F, 21, 1).at(0);
-    EXPECT_NEAR(opening.opens, day + 13 * 3600.0 + 39 * 60 - 4.37, 1e-5);
-    EXPECT_EQ(alerts::BeforeOpeningBody(opening, opening.opens - 180.0),
-              QStringLiteral("13:39 に開門（あと 3 分）、13:57 に閉門"));
-    // The same row of the timetable.
-    const moongate::FirstGate row = moongate::firstGate(daySerial(2005, 7, 21), 0, 23, 13 * 3600.0F + 30 * 60, 4.37F);
-    EXPECT_EQ(moongate::openingText(row.row.opening), QStringLiteral(" 07/21 13:39"));
-    EXPECT_EQ(moongate::closingText(row.row.closing), QStringLiteral("13:57"));
+    struct Case {
+        float adjust;
+        double from;  // seconds since midnight
+        double opens;
+        const char* before;  // three minutes before the opening
+        const char* open;    // at the opening
+    };
+    const Case cases[] = {
+        {0.0F, 13 * 3600.0 + 30 * 60, 13 * 3600.0 + 39 * 60, "13:39 に開門（あと 3 分）、13:57 に閉門",
+         "開門中、13:57 に閉門（あと 18 分）"},
+        {4.37F, 13 * 3600.0 + 30 * 60, 13 * 3600.0 + 39 * 60 - 4.37, "13:38 に開門（あと 3 分）、13:56 に閉門",
+         "開門中、13:56 に閉門（あと 18 分）"},
+        {266.37F, 15 * 3600.0 + 50 * 60, 16 * 3600.0 + 3 * 60 - 266.37, "15:58 に開門（あと 3 分）、16:16 に閉門",
+         "開門中、16:16 に閉門（あと 18 分）"},
+        {-3.0F, 13 * 3600.0 + 30 * 60, 13 * 3600.0 + 39 * 60 + 3, "13:39 に開門（あと 3 分）、13:57 に閉門",
+         "開門中、13:57 に閉門（あと 18 分）"},
+        {-59.5F, 13 * 3600.0 + 30 * 60, 13 * 3600.0 + 39 * 60 + 59.5, "13:39 に開門（あと 3 分）、13:57 に閉門",
+         "開門中、13:57 に閉門（あと 18 分）"},
+        {-60.5F, 13 * 3600.0 + 30 * 60, 13 * 3600.0 + 40 * 60 + 0.5, "13:40 に開門（あと 3 分）、13:58 に閉門",
+         "開門中、13:58 に閉門（あと 18 分）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adjust);
+        const Opening opening = alerts::OpeningsFrom(day + c.from, c.adjust, 21, 1).at(0);
+        EXPECT_NEAR(opening.opens, day + c.opens, 1e-4);
+        EXPECT_EQ(alerts::BeforeOpeningBody(opening, opening.opens - 180.0), QString::fromUtf8(c.before));
+        EXPECT_EQ(alerts::OpenBody(opening, opening.opens), QString::fromUtf8(c.open));
+    }
+}
+
+// The notices and the timetable print the same times for each gate, for offsets of any fraction and size.
+TEST(AlertTexts, NameTheTimetablesTimesForEveryGate) {
+    const float offsets[] = {0.0F, 266.37F, 4.37F, -0.01F, 0.01F, -50000.0F, 123456.789F, 1.0e7F + 0.5F};
+    for (const float adjust : offsets) {
+        for (const double from : {100.0, 43200.0, 86000.0}) {
+            SCOPED_TRACE(testing::Message() << "adjust " << adjust << " from " << from);
+            const auto seconds = static_cast<float>(from);
+            const moongate::FirstGate first = moongate::firstGate(
+                daySerial(2005, 7, 21), 0, GameClock::at(seconds, adjust).day, seconds, adjust);
+            const std::vector<Opening> openings =
+                alerts::OpeningsFrom(localAt(2005, 7, 21, static_cast<double>(seconds)), adjust, 21, kRows);
+            moongate::GateRow row = first.row;
+            for (const Opening& opening : openings) {
+                EXPECT_EQ(opening.openingShown, static_cast<int32_t>(row.opening % 86400));
+                EXPECT_EQ(opening.closingShown, row.closing);
+                // Both name the gate the strip shows at the opening while no gate lies between the real midnight and
+                // the game clock's (an offset within some nine minutes of whole days).
+                if (std::fabs(std::remainder(static_cast<double>(adjust), 86400.0)) < 540.0) {
+                    EXPECT_EQ(opening.destination, row.destination);
+                }
+                row = moongate::nextRow(row);
+            }
+        }
+    }
+}
+
+// Offsets far beyond a day, as a hand-edited file can hold them (up to the largest single-precision value), are
+// taken less whole real days, as the strip's clock takes them: a few openings of the day at hand, each named and
+// timed, and a plan that runs with them. A value that is no number counts as no offset.
+TEST(AlertOffsets, AHugeOffsetGivesOpeningsOfTheDayAtHand) {
+    const float huge[] = {3.0e38F, -3.0e38F, 1.0e20F, -1.0e20F, 9.3e15F, -9.3e15F, 86400.0F * 1000.0F,
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    const QStringList names = placeNames(21);
+    AlertChoice choice;
+    choice.watched = names;
+    choice.lead = 60;
+    const double now = localAt(2005, 7, 21, 43200.0);
+    for (const float adjust : huge) {
+        SCOPED_TRACE(adjust);
+        const std::vector<Opening> openings = alerts::OpeningsFrom(now, adjust, 21, kRows);
+        ASSERT_EQ(openings.size(), size_t{kRows});
+        for (size_t i = 0; i < openings.size(); ++i) {
+            const Opening& o = openings[i];
+            EXPECT_GT(o.closes, now);
+            EXPECT_LT(o.opens, now + kRows * 2160.0);
+            EXPECT_NEAR(o.closes - o.opens, 1080.0, 1e-6);
+            EXPECT_GE(o.destination, 0);
+            EXPECT_LT(o.destination, 21);
+            EXPECT_GE(o.openingShown, 0);
+            EXPECT_LT(o.openingShown, 86400);
+            EXPECT_EQ(o.closingShown, (o.openingShown + 1080) % 86400);
+            if (i > 0) {
+                EXPECT_EQ(o.gate, openings[i - 1].gate + 1);
+                EXPECT_NEAR(o.opens - openings[i - 1].opens, 2160.0, 1e-6);
+            }
+        }
+        AlertPlan plan;
+        plan.Begin(now, openings, names, choice);
+        const double next = plan.NextMoment(now, openings, names, choice);
+        EXPECT_GT(next, now);
+        EXPECT_LT(next, now + 2 * 2160.0);
+        const std::vector<Notice> due = plan.Due(next, alerts::OpeningsFrom(next, adjust, 21, kRows), names, choice);
+        // The lead of the next gates began before the run: they come at the first moment, with it.
+        ASSERT_GE(due.size(), 1U);
+        ASSERT_LE(due.size(), 3U);
+        for (const Notice& notice : due) EXPECT_TRUE(notice.body.contains(QStringLiteral(" に閉門")));
+    }
+    const std::vector<Opening> none = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(odd);
+        const std::vector<Opening> openings = alerts::OpeningsFrom(now, odd, 21, kRows);
+        ASSERT_EQ(openings.size(), none.size());
+        for (size_t i = 0; i < none.size(); ++i) {
+            EXPECT_EQ(openings[i].gate, none[i].gate);
+            EXPECT_EQ(openings[i].opens, none[i].opens);
+            EXPECT_EQ(openings[i].destination, none[i].destination);
+        }
+    }
 }
 
 // What the plan gives after the machine slept or the clock was set: for each case the plan starts at `start`,
@@ -330,6 +433,65 @@ TEST(AlertSteps, PassedMomentsAreGivenOnceWhileTheGateIsOpen) {
             EXPECT_EQ(lastBody, QString::fromUtf8(c.lastBody));
         }
     }
+}
+
+// What a run announced, handed to the next one: for each case a first plan runs at the moments of `first`
+// (seconds from the watched gate's opening), a second one starts at `restart` with what the first announced and
+// runs at the moments of `then`; the kinds of the second plan's notices are recorded as above.
+TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
+    const QStringList names = placeNames(21);
+    const double day = localAt(2005, 7, 21, 0.0);
+    const double opens = day + 13 * 3600.0 + 39 * 60;
+    struct Case {
+        const char* what;
+        std::vector<double> first;
+        const char* announced;  // the first plan's announcements, B or O per opening
+        double restart;
+        std::vector<double> then;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"the lead given: only the notice at the opening comes", {-900, -180}, "B", -100, {-100, -50, 0, 5}, "--O-"},
+        {"both given: nothing comes", {-180, 0}, "O", -100, {-100, 0, 300}, "---"},
+        {"nothing given yet: both come", {-900}, "", -170, {-170, 0}, "BO"},
+        {"the gate closed since: the next run forgets it", {-180, 0}, "", 1100, {1100}, "-"},
+        {"started in the open gate: passed over, not announced", {60, 300}, "", -100, {-100, 0}, "BO"},
+    };
+    AlertChoice choice;
+    choice.watched = {QStringLiteral("P17")};
+    const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertPlan first;
+        first.Begin(opens + c.first.front(), at(c.first.front()), names, choice);
+        for (const double t : c.first) first.Due(opens + t, at(t), names, choice);
+        const std::vector<alerts::Announcement> announced = first.Announced(opens + c.restart);
+        QString kinds;
+        for (const alerts::Announcement& a : announced) {
+            kinds += QLatin1Char(a.kind == NoticeKind::Open ? 'O' : 'B');
+            EXPECT_EQ(a.gate, at(-900).at(0).gate);
+        }
+        EXPECT_EQ(kinds, QString::fromLatin1(c.announced));
+
+        AlertPlan second;
+        second.Begin(opens + c.restart, at(c.restart), names, choice);
+        second.Remember(announced, at(c.restart));
+        QString heard;
+        for (const double t : c.then) {
+            const std::vector<Notice> due = second.Due(opens + t, at(t), names, choice);
+            ASSERT_LE(due.size(), 1U);
+            heard += due.empty() ? QLatin1Char('-')
+                                 : QLatin1Char(due[0].kind == NoticeKind::BeforeOpening ? 'B' : 'O');
+        }
+        EXPECT_EQ(heard, QString::fromLatin1(c.heard));
+    }
+    // What names no opening at hand (a gate long closed, or one of another offset) changes nothing.
+    AlertPlan plan;
+    plan.Begin(opens - 900, at(-900), names, choice);
+    plan.Remember({{at(-900).at(0).gate - 40, NoticeKind::Open}, {at(-900).at(0).gate + 100, NoticeKind::Open}},
+                  at(-900));
+    EXPECT_TRUE(plan.Announced(opens - 900).empty());
+    EXPECT_EQ(plan.Due(opens - 180, at(-180), names, choice).size(), 1U);
 }
 
 // Each watched opening adds at most two moments to the strip's wake-ups: over a day with three destinations

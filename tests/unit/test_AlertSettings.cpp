@@ -110,4 +110,32 @@ TEST_F(AlertSettings, AReadOnlyFileIsLeftAsItWasAndEveryStoreSaysSo) {
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The openings announced: read as written, entries that cannot be read left out (a hand edit, another program's
+// text), and each store replaces the whole list and nothing else in the file.
+TEST_F(AlertSettings, AnnouncedOpeningsAreReadAndReplacedWhole) {
+    using alerts::Announcement;
+    using alerts::NoticeKind;
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5\r\n[Alert]\r\nWatch1=\"P17\"\r\n"
+                              "Announced= 812345:lead , x:open,812346:open,7:close,:lead,9:,-3:lead,12:open:lead,"
+                              "99999999999999999999:open\r\nLead=5\r\n");
+    const std::vector<Announcement> read = alerts::ReadAnnounced(folder);
+    const std::vector<Announcement> expected = {
+        {812345, NoticeKind::BeforeOpening}, {812346, NoticeKind::Open}, {-3, NoticeKind::BeforeOpening}};
+    EXPECT_EQ(read, expected);
+
+    ASSERT_TRUE(alerts::StoreAnnounced(folder, {{812350, NoticeKind::Open}, {812351, NoticeKind::BeforeOpening}}));
+    EXPECT_EQ(readFileBytes(iniPath()), QByteArray("[Setting]\r\nAdjust=4.5\r\n[Alert]\r\nWatch1=\"P17\"\r\n"
+                                                   "Announced=812350:open,812351:lead\r\nLead=5\r\n"));
+    const std::vector<Announcement> back = {{812350, NoticeKind::Open}, {812351, NoticeKind::BeforeOpening}};
+    EXPECT_EQ(alerts::ReadAnnounced(folder), back);
+
+    // A value far longer than any run writes is read no further than a run needs.
+    QByteArray many = "[Alert]\r\nAnnounced=";
+    for (int i = 0; i < 5000; ++i) many += QByteArray::number(i) + ":open,";
+    writeFileBytes(iniPath(), many + "\r\n");
+    EXPECT_LE(alerts::ReadAnnounced(folder).size(), 16U);
+    writeFileBytes(iniPath(), "[Alert]\r\nLead=5\r\n");
+    EXPECT_TRUE(alerts::ReadAnnounced(folder).empty());
+}
+
 }  // namespace

@@ -131,6 +131,11 @@ TEST(Calibration, AnOffsetTooLargeForTheMinuteComesBackByWholeRealDays) {
         {"a minute between neighbouring values", 1.0e9F},
         {"negative and far", -4.0e12F},
         {"the largest single", std::numeric_limits<float>::max()},
+        {"the lowest single", std::numeric_limits<float>::lowest()},
+        {"beyond the reach of double precision's seconds", 9.3e15F},
+        {"beyond it, negative", -9.3e15F},
+        {"beyond the 64-bit integers", 1.0e20F},
+        {"far beyond them, negative", -3.0e38F},
     };
     for (const Far& c : cases) {
         SCOPED_TRACE(c.what);

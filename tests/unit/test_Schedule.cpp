@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -56,7 +58,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a negative adjusted time is the end of day 40 of the previous real day",
+    {"a negative adjusted time is the end of day 40 of the previous real day, its gates 3 s later",
      2005,
      7,
      21,
@@ -65,15 +67,16 @@ const Case kCases[] = {
      {" OPENED", "00:09", "P13"},
      {" 07/21 00:27", "00:45", "P14"},
      {" 07/21 23:15", "23:33", "P10"}},
-    {"an offset past real midnight starts day 1 of the next real day",
+    {"an offset past real midnight starts day 1 of the next real day, its gates 4.5 s sooner by the computer's "
+     "clock",
      2005,
      7,
      21,
      86399.0F,
      4.5F,
-     {" OPENED", "00:09", "P15"},
-     {" 07/22 00:27", "00:45", "P16"},
-     {" 07/22 23:15", "23:33", "P12"}},
+     {" OPENED", "00:08", "P15"},
+     {" 07/22 00:26", "00:44", "P16"},
+     {" 07/22 23:14", "23:32", "P12"}},
     {"a day before the reference date is the last of a 21-day cycle",
      2005,
      7,
@@ -135,6 +138,108 @@ TEST(TimetableSchedule, RowsStayWhileTheDayNumberRunsAheadOfGameMidnight) {
     }
 }
 
+// One row as it reads across the window: opening, closing, destination.
+QString rowLine(const RowTexts& row) { return row.opening + QStringLiteral(" ～ ") + row.closing + QLatin1Char(' ') + row.destination; }
+
+// With no offset the rows read as they always have: the computer's clock and the game clock's real day are one.
+// The times of the day where the rows turn, around real midnight and on a leap day.
+TEST(TimetableWithoutOffset, RowsReadAsTheyAlwaysHave) {
+    struct Case {
+        int32_t year;
+        int16_t month;
+        int16_t day;
+        float seconds;
+        const char* row1;
+        const char* row2;
+        const char* row40;
+    };
+    const Case cases[] = {
+        {2005, 7, 21, 0.0F, " OPENED ～ 00:09 P15", " 07/21 00:27 ～ 00:45 P16", " 07/21 23:15 ～ 23:33 P12"},
+        {2005, 7, 21, 539.99F, " OPENED ～ 00:09 P15", " 07/21 00:27 ～ 00:45 P16", " 07/21 23:15 ～ 23:33 P12"},
+        {2005, 7, 21, 540.0F, " 07/21 00:27 ～ 00:45 P16", " 07/21 01:03 ～ 01:21 P17", " 07/21 23:51 ～ 00:09 P13"},
+        {2005, 7, 21, 1619.98F, " 07/21 00:27 ～ 00:45 P16", " 07/21 01:03 ～ 01:21 P17", " 07/21 23:51 ～ 00:09 P13"},
+        {2005, 7, 21, 1620.0F, " OPENED ～ 00:45 P16", " 07/21 01:03 ～ 01:21 P17", " 07/21 23:51 ～ 00:09 P13"},
+        {2005, 7, 21, 43200.0F, " OPENED ～ 12:09 P14", " 07/21 12:27 ～ 12:45 P15", " 07/22 11:15 ～ 11:33 P11"},
+        {2005, 7, 21, 51234.56F, " 07/21 14:15 ～ 14:33 P18", " 07/21 14:51 ～ 15:09 P19", " 07/22 13:39 ～ 13:57 P15"},
+        {2005, 7, 21, 85859.99F, " 07/21 23:51 ～ 00:09 P13", " 07/22 00:27 ～ 00:45 P14", " 07/22 23:15 ～ 23:33 P10"},
+        {2005, 7, 21, 85860.0F, " OPENED ～ 00:09 P13", " 07/22 00:27 ～ 00:45 P14", " 07/22 23:15 ～ 23:33 P10"},
+        {2005, 7, 21, 86399.99F, " OPENED ～ 00:09 P13", " 07/22 00:27 ～ 00:45 P14", " 07/22 23:15 ～ 23:33 P10"},
+        {2005, 12, 31, 86399.0F, " OPENED ～ 00:09 P2", " 01/01 00:27 ～ 00:45 P3", " 01/01 23:15 ～ 23:33 P20"},
+        {2024, 2, 29, 49020.0F, " 02/29 13:39 ～ 13:57 P10", " 02/29 14:15 ～ 14:33 P11", " 03/01 13:03 ～ 13:21 P7"},
+    };
+    const QStringList names = namesP(21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.seconds);
+        for (const float adjust : {0.0F, -0.0F}) {
+            const std::vector<RowTexts> rows = rowsAt(c.year, c.month, c.day, c.seconds, adjust, names);
+            EXPECT_EQ(rowLine(rows[0]), QString::fromUtf8(c.row1));
+            EXPECT_EQ(rowLine(rows[1]), QString::fromUtf8(c.row2));
+            EXPECT_EQ(rowLine(rows[39]), QString::fromUtf8(c.row40));
+        }
+    }
+}
+
+// What the strip shows at a moment of the computer's clock (local seconds: days since 1970-01-01 times 86400 plus
+// the seconds since that day's midnight), worked out as the strip does it from the real date and the
+// single-precision seconds since midnight.
+Gate stripAt(double local, float adjust) {
+    const double serial = std::floor(local / 86400.0);
+    const auto seconds = static_cast<float>(local - serial * 86400.0);
+    const GameClock game = GameClock::at(seconds, adjust);
+    return gateAt(static_cast<int32_t>(serial) - daySerial(2005, 7, 21), game.timeDay, game.hour, kRotationLength);
+}
+
+// After a calibration the offset has a fraction of a second, and the rows are on the computer's clock, to the second:
+// each row's opening is the second of the computer's clock in which the strip turns to "開門中" for that gate, and
+// its closing the second in which the strip stops showing it. The strip is checked a little before that second and
+// at the start of the next one: it turns up to 15 ms before the moment itself, rounding the clock to hundredths and
+// game seconds.
+TEST(TimetableOnTheComputersClock, EveryRowAgreesWithTheStripToTheSecond) {
+    const float offsets[] = {266.37F, 4.37F, -3.0F, -0.3F, 1.5F, 0.01F, -0.01F, -50000.0F, 123456.789F, 86400.0F * 3 + 0.25F};
+    const double moments[] = {30.0, 43200.0, 15 * 3600.0 + 50 * 60, 86100.0};
+    for (const float adjust : offsets) {
+        for (const double moment : moments) {
+            SCOPED_TRACE(testing::Message() << "adjust " << adjust << " at " << moment);
+            const int32_t today = daySerial(2005, 7, 21);
+            const auto seconds = static_cast<float>(moment);
+            const FirstGate first = firstGate(today, 0, GameClock::at(seconds, adjust).day, seconds, adjust);
+            GateRow row = first.row;
+            for (int i = 1; i <= kTimetableRows; ++i, row = nextRow(row)) {
+                if (i > 3 && i < kTimetableRows) continue;
+                SCOPED_TRACE(testing::Message() << "row " << i);
+                const auto opens = static_cast<double>(row.opening);
+                const Gate before = stripAt(opens - 0.05, adjust);
+                const Gate open = stripAt(opens + 1.0, adjust);
+                EXPECT_FALSE(before.open);
+                EXPECT_TRUE(open.open);
+                // An offset of more than some nine minutes puts a gate between the real midnight and the game
+                // clock's: the strip's rotation turns with the real date, the rows run on with the game days.
+                const double apart = std::fabs(std::remainder(static_cast<double>(adjust), 86400.0));
+                if (apart < 540.0) {
+                    EXPECT_EQ(open.destination - 1, row.destination);
+                }
+                // The closing is printed as a time of day; it falls 18 minutes after the opening.
+                const double closes = opens + 1080.0;
+                EXPECT_EQ(static_cast<int64_t>(closes) % 86400, row.closing);
+                EXPECT_TRUE(stripAt(closes - 0.05, adjust).open);
+                EXPECT_FALSE(stripAt(closes + 1.0, adjust).open);
+            }
+        }
+    }
+}
+
+// The calibration of the report: with Adjust 266.37 the strip turns to "開門中" at 15:58:33 by the computer's clock,
+// for the gate of game day 27, which opens at 16:03 on the game clock's real day; it closes at 16:16:33.
+TEST(TimetableOnTheComputersClock, AfterACalibrationTheRowsNameTheComputersMinutes) {
+    const QStringList names = namesP(21);
+    const std::vector<RowTexts> waiting = rowsAt(2005, 7, 21, 15 * 3600.0F + 50 * 60, 266.37F, names);
+    EXPECT_EQ(rowLine(waiting[0]), QStringLiteral(" 07/21 15:58 ～ 16:16 P21"));
+    EXPECT_EQ(rowLine(waiting[1]), QStringLiteral(" 07/21 16:34 ～ 16:52 P1"));
+    const std::vector<RowTexts> open = rowsAt(2005, 7, 21, 57513.63F, 266.37F, names);
+    EXPECT_EQ(rowLine(open[0]), QStringLiteral(" OPENED ～ 16:16 P21"));
+    EXPECT_EQ(rowLine(open[1]), rowLine(waiting[1]));
+}
+
 TEST(TimetableSchedule, AStripDayOutsideItsRangeFallsBackToTheMomentsDay) {
     // Before the strip's first tick its day is 0.
     const int32_t today = daySerial(2005, 7, 21);
@@ -148,7 +253,9 @@ TEST(TimetableSchedule, AStripDayOutsideItsRangeFallsBackToTheMomentsDay) {
 
 TEST(TimetableSchedule, AHugeOffsetStillGivesRowsOfOneRealDay) {
     const int32_t today = daySerial(2005, 7, 21);
-    for (const float adjust : {3.0e38F, -3.0e38F, 86400.0F * 1000.0F}) {
+    const float huge[] = {3.0e38F, -3.0e38F, 86400.0F * 1000.0F, 1.0e20F, -1.0e20F, 9.3e15F, -9.3e15F,
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (const float adjust : huge) {
         SCOPED_TRACE(adjust);
         const FirstGate gate = firstGate(today, 0, GameClock::at(43200.0F, adjust).day, 43200.0F, adjust);
         EXPECT_GE(gate.row.opening, int64_t{today - 1} * 86400);
