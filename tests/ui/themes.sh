@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the window tests that need a desktop's platform theme on a private virtual X server: Qt's GTK 3 theme
+# opens the X display even on the offscreen platform. The theme's GTK settings are the test's own (a private
+# XDG_CONFIG_HOME), so neither the user's desktop nor the machine's defaults decide the fonts.
+# Usage: themes.sh <test binary> <theme: none|gtk3|xdgdesktopportal|xfce> <Qt platform> [gtest arguments...]
+#   xfce: no theme asked for, XDG_CURRENT_DESKTOP=XFCE, as an Xfce session starts a program (Qt picks gtk3).
+set -uo pipefail
+
+binary=${1:?usage: $0 <test binary> <theme> <platform>}
+theme=${2:?usage: $0 <test binary> <theme> <platform>}
+platform=${3:?usage: $0 <test binary> <theme> <platform>}
+shift 3
+here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../scripts/xvfb-lib.sh
+source "$here/../../scripts/xvfb-lib.sh"
+
+# Leaks reported at exit come from Qt, GTK and fontconfig caches, not from us.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+xv_init
+xv_start_server
+# Xfce's own default, which its settings daemon hands GTK unless the user chose another.
+font="Sans 10"
+mkdir -p "$XV_SCRATCH/config/gtk-3.0"
+printf '[Settings]\ngtk-font-name=%s\n' "$font" >"$XV_SCRATCH/config/gtk-3.0/settings.ini"
+export XDG_CONFIG_HOME=$XV_SCRATCH/config HOME=$XV_SCRATCH
+unset GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS XDG_CURRENT_DESKTOP
+unset DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+case "$theme" in
+  none) ;;
+  gtk3 | xdgdesktopportal) export QT_QPA_PLATFORMTHEME=$theme ;;
+  xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
+  *) xv_die "unknown theme '$theme' (none, gtk3, xdgdesktopportal, xfce)" ;;
+esac
+expected=${theme/xfce/gtk3}
+export HORAWELD_TEST_THEME=$expected HORAWELD_TEST_THEME_FONT=$font
+export QT_QPA_PLATFORM=$platform
+timeout 120 "$binary" "$@"
