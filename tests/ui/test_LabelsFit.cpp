@@ -1,8 +1,8 @@
 // Every window's texts shown whole under the platform theme the desktop makes Qt load. tests/ui/themes.sh runs
 // this on a virtual X server, once for each theme and resolution: HORAWELD_TEST_THEME names the theme that must
-// be in effect (gtk3, xdgdesktopportal or none) and, for gtk3, HORAWELD_TEST_THEME_FONT the font its GTK settings
-// name ("Sans 10"), so a run in which the theme did not load, or loaded without its font, fails instead of
-// passing on the plain defaults.
+// be in effect (gtk3, xdgdesktopportal, kde or none) and, for gtk3 and kde, HORAWELD_TEST_THEME_FONT the font the
+// desktop's settings name ("Sans 10"), so a run in which the theme did not load, or loaded without its font, fails
+// instead of passing on the plain defaults.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -58,13 +58,21 @@ TEST(Theme, IsTheOneTheRunAskedFor) {
     std::printf("theme %s on %s at %g dpi: the desktop's font %s\n", qPrintable(theme),
                 qPrintable(QGuiApplication::platformName()), QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
                 qPrintable(desktop.toString()));
-    if (theme == QStringLiteral("gtk3")) {
-        EXPECT_TRUE(gtk3) << "the GTK 3 theme's plugin is not loaded";
-        // The theme hands Qt the font of the GTK settings as the desktop's: the font that reached the windows.
-        const QStringList named = environment("HORAWELD_TEST_THEME_FONT").split(QLatin1Char(' '));
-        ASSERT_EQ(named.size(), 2);
-        EXPECT_EQ(desktop.family(), named[0]);
-        EXPECT_EQ(desktop.pointSizeF(), named[1].toDouble());
+    if (theme == QStringLiteral("gtk3") || theme == QStringLiteral("kde")) {
+        if (theme == QStringLiteral("gtk3")) {
+            EXPECT_TRUE(gtk3) << "the GTK 3 theme's plugin is not loaded";
+        } else {
+            // Qt's own theme for KDE Plasma, which reads the desktop's settings file; no plugin.
+            EXPECT_FALSE(gtk3);
+            EXPECT_FALSE(portal);
+        }
+        // The theme hands Qt the font of the desktop's settings as the desktop's: the font that would reach the
+        // windows. "DejaVu Serif 13": the family, then the size in points.
+        const QString named = environment("HORAWELD_TEST_THEME_FONT");
+        const qsizetype space = named.lastIndexOf(QLatin1Char(' '));
+        ASSERT_GT(space, 0) << qPrintable(named);
+        EXPECT_EQ(desktop.family(), named.left(space));
+        EXPECT_EQ(desktop.pointSizeF(), named.mid(space + 1).toDouble());
     } else if (theme == QStringLiteral("xdgdesktopportal")) {
         EXPECT_TRUE(portal) << "the desktop portal theme's plugin is not loaded";
     } else {

@@ -2,8 +2,10 @@
 # Runs the window tests that need a desktop's platform theme on a private virtual X server: Qt's GTK 3 theme
 # opens the X display even on the offscreen platform. The theme's GTK settings are the test's own (a private
 # XDG_CONFIG_HOME), so neither the user's desktop nor the machine's defaults decide the fonts.
-# Usage: themes.sh <test binary> <theme: none|gtk3|xdgdesktopportal|xfce> <Qt platform> [gtest arguments...]
+# Usage: themes.sh <test binary> <theme: none|gtk3|xdgdesktopportal|xfce|kde> <Qt platform> [gtest arguments...]
 #   xfce: no theme asked for, XDG_CURRENT_DESKTOP=XFCE, as an Xfce session starts a program (Qt picks gtk3).
+#   kde: as a KDE Plasma session starts a program without Plasma's own plugin: Qt's built-in KDE theme reads the
+#   font from the desktop's kdeglobals (on the X server's platform only).
 set -uo pipefail
 
 binary=${1:?usage: $0 <test binary> <theme> <platform>}
@@ -25,12 +27,18 @@ mkdir -p "$XV_SCRATCH/config/gtk-3.0"
 printf '[Settings]\ngtk-font-name=%s\n' "$font" >"$XV_SCRATCH/config/gtk-3.0/settings.ini"
 export XDG_CONFIG_HOME=$XV_SCRATCH/config HOME=$XV_SCRATCH
 unset GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS XDG_CURRENT_DESKTOP
-unset DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+unset DESKTOP_SESSION QT_QPA_PLATFORMTHEME KDE_FULL_SESSION KDE_SESSION_VERSION KDEHOME
 case "$theme" in
   none) ;;
   gtk3 | xdgdesktopportal) export QT_QPA_PLATFORMTHEME=$theme ;;
   xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
-  *) xv_die "unknown theme '$theme' (none, gtk3, xdgdesktopportal, xfce)" ;;
+  kde)
+    # A larger font than Plasma's default, as a user may choose.
+    font="DejaVu Serif 13"
+    printf '[General]\nfont=DejaVu Serif,13,-1,5,50,0,0,0,0,0\n' >"$XV_SCRATCH/config/kdeglobals"
+    export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
+    ;;
+  *) xv_die "unknown theme '$theme' (none, gtk3, xdgdesktopportal, xfce, kde)" ;;
 esac
 expected=${theme/xfce/gtk3}
 export HORAWELD_TEST_THEME=$expected HORAWELD_TEST_THEME_FONT=$font
