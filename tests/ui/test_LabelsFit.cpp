@@ -55,9 +55,15 @@ TEST(Theme, IsTheOneTheRunAskedFor) {
     const bool gtk3 = libraryLoaded("libqgtk3.so");
     const bool portal = libraryLoaded("libqxdgdesktopportal.so");
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    std::printf("theme %s on %s at %g dpi: the desktop's font %s\n", qPrintable(theme),
-                qPrintable(QGuiApplication::platformName()), QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    std::printf("theme %s on %s at %g dpi, device pixel ratio %g: the desktop's font %s\n", qPrintable(theme),
+                qPrintable(QGuiApplication::platformName()), screen.logicalDotsPerInchY(), screen.devicePixelRatio(),
                 qPrintable(desktop.toString()));
+    // The resolution the X resources announce: Qt scales the windows' pixels by it.
+    const QString resolution = environment("HORAWELD_TEST_RESOLUTION");
+    if (!resolution.isEmpty()) {
+        EXPECT_DOUBLE_EQ(screen.logicalDotsPerInchY() * screen.devicePixelRatio(), resolution.toDouble());
+    }
     if (theme == QStringLiteral("gtk3") || theme == QStringLiteral("kde")) {
         if (theme == QStringLiteral("gtk3")) {
             EXPECT_TRUE(gtk3) << "the GTK 3 theme's plugin is not loaded";
