@@ -25,8 +25,8 @@ notices=(dunst)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
 # xfwm4 composites (opacity only shows under a compositor).
 window_managers=(xfwm4 fluxbox icewm)
-# The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop portal's where
-# asked for): the windows' texts are tested under each.
+# The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop
+# portal's where asked for): the windows' texts are tested under each.
 platform_themes=(qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
