@@ -25,6 +25,9 @@ notices=(dunst)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
 # xfwm4 composites (opacity only shows under a compositor).
 window_managers=(xfwm4 fluxbox icewm)
+# The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop
+# portal's where asked for): the windows' texts are tested under each.
+platform_themes=(qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
@@ -35,7 +38,8 @@ case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
   test)
     wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
-      "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps)
+      "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps
+      "${platform_themes[@]}")
     ;;
   bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;

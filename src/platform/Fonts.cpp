@@ -23,7 +23,18 @@ constexpr Substitute kSubstitutes[] = {
     {"Script", {"Z003", "URW Chancery L", nullptr, nullptr}},
 };
 
+// What Qt itself gives the windows where no platform theme names a font.
+constexpr const char* kWindowFamily = "Sans Serif";
+constexpr qreal kWindowPoints = 9;
+
 }  // namespace
+
+QFont WindowFont() {
+    QFont font(QString::fromLatin1(kWindowFamily));
+    font.setPointSizeF(kWindowPoints);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
 
 void InstallFontSubstitutes() {
     // Installed faces only: the database knows nothing yet of the substitutes made here.

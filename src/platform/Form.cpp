@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "platform/Accessibility.h"
+#include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
 
@@ -27,6 +28,8 @@ Form::Form()
       m_keeper(new WindowKeeper(*this)) {
     InstallAccessibility();
     setWindowIcon(ProgramIcon());
+    // Before the controls are made: they take the window's font, not the desktop theme's.
+    setFont(WindowFont());
 }
 
 void Form::setCaption(const QString& caption) {
