@@ -304,10 +304,10 @@ SettingsLocation readOnly(const SettingsLocation& decided, const QString& why) {
         location.folder = folderOf(decided.deliveredFile);
         readFrom = decided.deliveredFile;
     }
-    location.problem = lines(decided.problem,
-                             QStringLiteral("horaweld: the settings folder %1 cannot be used (%2); ")
-                                     .arg(QDir::cleanPath(decided.folder), why) +
-                                 runsWith(readFrom));
+    const QString line = QStringLiteral("horaweld: the settings folder %1 cannot be used (%2); ")
+                             .arg(QDir::cleanPath(decided.folder), why) +
+                         runsWith(readFrom);
+    location.problem = lines(decided.problem, line);
     return location;
 }
 
@@ -337,17 +337,19 @@ QString ShownBytes(const QByteArray& bytes) {
     QString shown;
     qsizetype i = 0;
     while (i < bytes.size()) {
-        const auto lead = uchar(bytes[i]);
-        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
-                                               : lead >= 0xf0 && lead < 0xf5   ? 4
-                                                                               : 0;
-        const QByteArray sequence = bytes.mid(i, std::max<qsizetype>(length, 1));
-        if (length > 0 && sequence.size() == length && QString::fromUtf8(sequence).toUtf8() == sequence &&
-            !QString::fromUtf8(sequence).contains(QChar::ReplacementCharacter)) {
-            shown += QString::fromUtf8(sequence);
+        // The shortest run of bytes from here that is one whole character, if there is one.
+        qsizetype length = 1;
+        for (; length <= 4 && i + length <= bytes.size(); ++length) {
+            const QByteArray run = bytes.mid(i, length);
+            const QString text = QString::fromUtf8(run);
+            if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == run) break;
+        }
+        if (length <= 4 && i + length <= bytes.size()) {
+            shown += QString::fromUtf8(bytes.mid(i, length));
             i += length;
         } else {
-            shown += QStringLiteral("\\x%1").arg(QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+            shown += QStringLiteral("\\x") +
+                     QString::number(uchar(bytes[i]), 16).toUpper().rightJustified(2, QLatin1Char('0'));
             ++i;
         }
     }
@@ -440,9 +442,9 @@ SettingsLocation DecideSettingsLocation(const LocationInputs& inputs) {
     if (!skipped.isEmpty()) {
         QStringList shown;
         for (const QByteArray& dir : skipped) shown << ShownBytes(dir);
-        location.problem = QStringLiteral("horaweld: XDG_DATA_DIRS names folders that are not UTF-8 text, which "
-                                          "are skipped: %1")
-                               .arg(shown.join(QStringLiteral(", ")));
+        location.problem =
+            QStringLiteral("horaweld: XDG_DATA_DIRS names folders that are not UTF-8 text, which are skipped: %1")
+                .arg(shown.join(QStringLiteral(", ")));
     }
     QString refused;
     const QString configHome = ConfigHome(inputs, &refused);

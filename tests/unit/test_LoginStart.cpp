@@ -214,7 +214,7 @@ TEST_F(LoginStartTest, AutostartFolderOfAnotherUserOrThatOthersCanWriteIsLeftAlo
 // program of that name before this one, so the installed launcher is not taken for this program's.
 TEST_F(LoginStartTest, PathEntryThatIsNoTextKeepsTheInstalledLauncherOut) {
     writeFileBytes(installedEntry(), kInstalledEntry);
-    const QByteArray other = QFile::encodeName(root) + "\xff" "bin";
+    const QByteArray other = QFile::encodeName(root) + '\xff' + "bin";
     ASSERT_EQ(::mkdir(other.constData(), 0700), 0);
     const QByteArray otherProgram = other + "/horaweld";
     const int fd = ::open(otherProgram.constData(), O_WRONLY | O_CREAT | O_EXCL, 0700);
