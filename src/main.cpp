@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const CommandLineRequest request = ReadCommandLine(arguments);
     switch (request.action) {
         case CommandLineAction::ShowHelp:
-            print(stdout, UsageText(decided));
+            // The checks of a start, without making anything, so the help says what a start would do.
+            print(stdout, UsageText(settings::CheckSettingsLocation(decided, inputs.uid)));
             return 0;
         case CommandLineAction::ShowVersion:
             print(stdout, VersionText() + QLatin1Char('\n'));

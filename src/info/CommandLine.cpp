@@ -45,6 +45,15 @@ const QtOption* qtOption(const QString& argument, bool& joined) {
     return nullptr;
 }
 
+// The lines of the location's problem, each without the program's name in front.
+QStringList problemLines(const settings::SettingsLocation& location) {
+    QStringList lines = location.problem.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines) {
+        if (line.startsWith(QStringLiteral("horaweld: "))) line.remove(0, 10);
+    }
+    return lines;
+}
+
 QString placeText(const settings::SettingsLocation& location) {
     switch (location.place) {
         case settings::SettingsPlace::BesideProgram:
@@ -53,10 +62,22 @@ QString placeText(const settings::SettingsLocation& location) {
             return location.deliveredFile.isEmpty()
                        ? QStringLiteral("your own; made at the first change")
                        : QStringLiteral("your own; made at the first start as a copy of %1").arg(location.deliveredFile);
-        case settings::SettingsPlace::ReadOnly:
-            return QStringLiteral("read, never written: changes last for one run");
+        case settings::SettingsPlace::ReadOnly: {
+            const QStringList lines = problemLines(location);
+            return QStringLiteral("read only for this run: ") +
+                   (lines.isEmpty() ? QStringLiteral("changes last for one run") : lines.last());
+        }
     }
     return {};
+}
+
+// The other things a start would say on stderr, a line each.
+QString notes(const settings::SettingsLocation& location) {
+    QStringList lines = problemLines(location);
+    if (location.place == settings::SettingsPlace::ReadOnly && !lines.isEmpty()) lines.removeLast();
+    QString text;
+    for (const QString& line : lines) text += QStringLiteral("  Note: ") + line + QLatin1Char('\n');
+    return text;
 }
 
 }  // namespace
@@ -102,10 +123,8 @@ QString UsageText(const settings::SettingsLocation& location) {
                           "Settings file: ") +
            (location.writable() || QFileInfo::exists(location.file()) ? location.file()
                                                                        : QStringLiteral("none, the built-in settings")) +
-           QStringLiteral("\n  (") +
-           placeText(location) +
-           QStringLiteral(")\n"
-                          "A Horaweld.ini beside the program is used when there is one; otherwise each user's\n"
+           QStringLiteral("\n  (") + placeText(location) + QStringLiteral(")\n") + notes(location) +
+           QStringLiteral("A Horaweld.ini beside the program is used when there is one; otherwise each user's\n"
                           "$XDG_CONFIG_HOME/horaweld/Horaweld.ini (~/.config/horaweld/Horaweld.ini).\n");
 }
 

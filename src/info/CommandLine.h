@@ -20,7 +20,8 @@ constexpr int kExitUsage = 2;
 // arguments: the command line after the program's name.
 CommandLineRequest ReadCommandLine(const QStringList& arguments);
 
-// The text --help prints: usage, options and the settings file in use.
+// The text --help prints: usage, options, and the settings file a start would use and how (location as
+// settings::CheckSettingsLocation gives it).
 QString UsageText(const settings::SettingsLocation& location);
 
 // The short usage that follows an error message.

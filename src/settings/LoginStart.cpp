@@ -1,6 +1,7 @@
 #include "settings/LoginStart.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "platform/AppInfo.h"
 
@@ -77,15 +80,18 @@ QString execProgram(const QString& exec) {
 }
 
 // Whether the Exec word names program: an absolute path, or a bare name looked up along PATH.
-bool startsProgram(const QString& word, const QString& program, const QProcessEnvironment& environment) {
+bool startsProgram(const QString& word, const QString& program, const Environment& environment) {
     if (word.isEmpty()) return false;
     const QString target = QFileInfo(program).canonicalFilePath();
     if (word.contains(QLatin1Char('/'))) {
         return QDir::isAbsolutePath(word) && QFileInfo(word).canonicalFilePath() == target;
     }
-    for (const QString& dir : environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!QDir::isAbsolutePath(dir)) continue;
-        const QFileInfo candidate(dir + QLatin1Char('/') + word);
+    for (const QByteArray& entry : environment.bytes(QStringLiteral("PATH")).split(':')) {
+        if (!entry.startsWith('/')) continue;
+        // A folder whose name is no UTF-8 text cannot be looked in; it may hold another program of that name.
+        const std::optional<QString> dir = ExactFileName(entry);
+        if (!dir) return false;
+        const QFileInfo candidate(*dir + QLatin1Char('/') + word);
         if (candidate.isFile() && candidate.isExecutable()) return candidate.canonicalFilePath() == target;
     }
     return false;
@@ -98,6 +104,28 @@ bool writeWhole(const QString& file, const QByteArray& bytes) {
     return out.write(bytes) == bytes.size() && out.commit();
 }
 
+bool entryExists(const QString& file) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(file).constData(), &info) == 0;
+}
+
+// Why the entry may not be written or removed; empty when it may. Said on stderr when it may not.
+QString refusal(const LoginStart& start, bool making) {
+    const QString folder = QFileInfo(start.entryFile).absolutePath();
+    QString why = making ? MakePrivateFolder(folder, start.uid) : QString();
+    if (why.isEmpty()) why = CheckOwnFolder(folder, start.uid);
+    if (why.isEmpty() && making) why = CheckLinkedFile(start.entryFile, start.uid);
+    if (!why.isEmpty()) {
+        std::fputs(QStringLiteral("horaweld: the autostart folder %1 cannot be used (%2); starting at login is left "
+                                  "as it was\n")
+                       .arg(folder, why)
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+    }
+    return why;
+}
+
 }  // namespace
 
 QString DesktopId() { return QStringLiteral(HORAWELD_APP_ID); }
@@ -105,6 +133,7 @@ QString DesktopId() { return QStringLiteral(HORAWELD_APP_ID); }
 LoginStart LoginStartFor(const LocationInputs& inputs, const QString& program) {
     LoginStart start;
     start.program = program;
+    start.uid = inputs.uid;
     const QString configHome = ConfigHome(inputs);
     const QString name = DesktopId() + QStringLiteral(".desktop");
     if (!configHome.isEmpty()) start.entryFile = configHome + QStringLiteral("/autostart/") + name;
@@ -139,7 +168,8 @@ bool LoginStartOn(const LoginStart& start) {
 bool SetLoginStart(const LoginStart& start, bool on) {
     if (start.entryFile.isEmpty()) return false;
     if (!on) {
-        QFile::remove(start.entryFile);
+        // Removing a link removes the link, never what it leads to.
+        if (entryExists(start.entryFile) && refusal(start, false).isEmpty()) QFile::remove(start.entryFile);
         return LoginStartOn(start);
     }
     QByteArray entry;
@@ -154,8 +184,7 @@ bool SetLoginStart(const LoginStart& start, bool on) {
         }
         entry = GeneratedEntry(start.program);
     }
-    const QString folder = QFileInfo(start.entryFile).absolutePath();
-    if (MakePrivateFolder(folder, ::getuid()).isEmpty()) writeWhole(start.entryFile, entry);
+    if (refusal(start, true).isEmpty()) writeWhole(start.entryFile, entry);
     return LoginStartOn(start);
 }
 

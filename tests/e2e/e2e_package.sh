@@ -3,7 +3,8 @@
 # built from the same source), its files checked with their validators, then run as an ordinary user under a
 # private virtual X server with a home of its own: the first start copies the delivered settings file into
 # ~/.config/horaweld, an arrow click reaches that file, the next start goes on from the stored offset, and the
-# login-start command writes and removes the autostart entry.
+# login-start command writes and removes the autostart entry; as root, the program started with that user's HOME
+# leaves the user's autostart folder alone. --help says what a start would do, without making anything.
 #
 # By default the package is unpacked into a throw-away root (dpkg-deb -x) and that copy runs with XDG_DATA_DIRS
 # pointing into it, so the machine is left as it was. With HORAWELD_TEST_INSTALL_PACKAGE=1 (as root) the package
@@ -128,6 +129,26 @@ status=$?
   fail "an unknown option gave status $status and: $out"
 pass "--version, --help (naming $user_ini) and an unknown option (status 2)"
 
+# --help runs the checks of a start and says what a start would do, making nothing: with XDG_CONFIG_HOME a file,
+# and with a HOME whose name is no UTF-8 text (a lossy reading would name a sibling folder).
+scratch_before=$(ls -A "$XV_SCRATCH")
+printf 'a file\n' >"$XV_SCRATCH/config-file"
+out=$("${as_user[@]}" "${run_env[@]}" XDG_CONFIG_HOME="$XV_SCRATCH/config-file" "$program" --help 2>&1) || fail "--help failed: $out"
+grep -qF "read only for this run: the settings folder $XV_SCRATCH/config-file/horaweld cannot be used (Not a directory)" <<<"$out" ||
+  fail "--help with XDG_CONFIG_HOME a file does not say the run is read only: $out"
+rm -- "$XV_SCRATCH/config-file"
+odd_home=$XV_SCRATCH/$'\xff'home
+mkdir -m 700 "$odd_home"
+[ ${#as_user[@]} -eq 0 ] || chown "$user:$user" "$odd_home"
+out=$("${as_user[@]}" "${run_env[@]}" HOME="$odd_home" "$program" --help 2>&1) || fail "--help failed: $out"
+grep -qF "read only for this run: HOME ($XV_SCRATCH/\xFFhome) is not UTF-8 text" <<<"$out" ||
+  fail "--help with a HOME that is no UTF-8 text does not refuse it: $out"
+[ -z "$(ls -A "$odd_home")" ] || fail "--help made $(ls -A "$odd_home") in $odd_home"
+rmdir -- "$odd_home"
+[ "$(ls -A "$XV_SCRATCH")" = "$scratch_before" ] || fail "--help made $(ls -A "$XV_SCRATCH") in $XV_SCRATCH"
+[ ! -e "$home/.config" ] || fail "--help made $home/.config"
+pass "--help says a start would be read only with XDG_CONFIG_HOME a file and with a HOME that is no UTF-8 text, and makes nothing"
+
 # start: the program as the user, in the user's environment; waits for the title of the first tick.
 start() {
   xv_spawn pid "${as_user[@]}" "${run_env[@]}" "$program"
@@ -182,6 +203,28 @@ e2e_poll 3000 entry_gone || fail "the login-start command did not remove $autost
 pass "the login-start command wrote the installed launcher into the autostart folder and removed it again"
 e2e_quit "$pid" "$wid"
 cmp -s "$delivered" <(head -c "$(stat -c %s "$delivered")" "$user_ini") || fail "[MoonGate] changed in the second run"
+
+# --- root with the user's HOME (as sudo keeps it) leaves the user's autostart folder alone --------------
+if [ ${#as_user[@]} -gt 0 ]; then
+  mkdir -m 700 "$XV_SCRATCH/root-runtime"
+  root_env=("${run_env[@]}" XDG_RUNTIME_DIR="$XV_SCRATCH/root-runtime" TMPDIR="$XV_SCRATCH/root-runtime")
+  own_entry=$'[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n'
+  "${as_user[@]}" sh -c 'printf "%s" "$1" >"$2"' sh "$own_entry" "$autostart"
+  xv_spawn pid "${root_env[@]}" "$program"
+  wid=$(xv_find_window "$pid" "$XV_TICK_TITLE" 30000) || fail "root: no window titled Horaweld(n/40) within 30 s"
+  entry_changed() { [ "$(cat "$autostart" 2>/dev/null)" != "${own_entry%$'\n'}" ] || [ "$(stat -c %u "$autostart")" != "$user" ]; }
+  e2e_menu_command "$pid" "$wid" l
+  ! e2e_poll 2000 entry_changed || fail "root changed or removed the user's own autostart entry"
+  rm -- "$autostart"
+  e2e_menu_command "$pid" "$wid" l
+  ! e2e_poll 2000 entry_there || fail "root wrote $autostart into the user's autostart folder"
+  e2e_quit "$pid" "$wid"
+  grep -qF "horaweld: the autostart folder $home/.config/autostart cannot be used" "$XV_SCRATCH/spawn.log" ||
+    fail "root said nothing of the autostart folder it left alone: $(cat "$XV_SCRATCH/spawn.log")"
+  made=$(find "$home/.config" -user 0 -print -quit)
+  [ -z "$made" ] || fail "root made $made in the user's configuration folder"
+  pass "root with the user's HOME neither removed the user's autostart entry nor wrote one, and said why"
+fi
 
 # --- removal ------------------------------------------------------------------------------------------
 if [ "$install_mode" -eq 1 ]; then

@@ -12,32 +12,10 @@
 #include "settings/LoginStart.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/ScopedVariable.h"
 #include "support/SettingsFolderTest.h"
 
 namespace {
-
-// Sets an environment variable for the test's length and puts the old value back.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedVariable() {
-        if (m_had) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 class LoginStartCommand : public SettingsFolderTest {
   protected:

@@ -1,7 +1,9 @@
 // The command line: our two options, Qt's own passing through, and everything else refused.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "info/CommandLine.h"
 
@@ -64,6 +66,50 @@ TEST(CommandLine, HelpNamesTheSettingsFileInUseAndVersionIsTheVersionWindowsCapt
     EXPECT_TRUE(UsageText(location).contains("Settings file: /opt/clock/Horaweld.ini\n  (beside the program"));
 
     EXPECT_EQ(VersionText(), "Horaweld Ver1.21.00");
+}
+
+// What a start would say on stderr, the help says too: why the run would be read only, and what was skipped.
+TEST(CommandLine, HelpSaysWhyAStartWouldWriteNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString delivered = dir.path() + "/";
+    QFile file(delivered + "Horaweld.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* what;
+        settings::SettingsPlace place;
+        QString folder;
+        const char* problem;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"read only, with the delivered file", settings::SettingsPlace::ReadOnly, delivered,
+         "horaweld: the settings folder /h/.config/horaweld cannot be used (Not a directory); running with ...",
+         "Settings file: " + delivered + "Horaweld.ini\n  (read only for this run: the settings folder "
+         "/h/.config/horaweld cannot be used (Not a directory); running with ...)\nA Horaweld.ini"},
+        {"read only, without any file", settings::SettingsPlace::ReadOnly, "/dev/null/",
+         "horaweld: HOME (/x/\\xFFh) is not UTF-8 text; running with the built-in settings",
+         "Settings file: none, the built-in settings\n  (read only for this run: HOME (/x/\\xFFh) is not UTF-8 text; "
+         "running with the built-in settings)\n"},
+        {"a folder skipped, then read only", settings::SettingsPlace::ReadOnly, "/dev/null/",
+         "horaweld: XDG_DATA_DIRS names ... skipped: /\\xFF\nhoraweld: no home folder is known; running with ...",
+         "  (read only for this run: no home folder is known; running with ...)\n"
+         "  Note: XDG_DATA_DIRS names ... skipped: /\\xFF\nA Horaweld.ini"},
+        {"a folder skipped, the user's own file", settings::SettingsPlace::UserConfig, "/h/.config/horaweld/",
+         "horaweld: XDG_DATA_DIRS names ... skipped: /\\xFF",
+         "Settings file: /h/.config/horaweld/Horaweld.ini\n  (your own; made at the first change)\n"
+         "  Note: XDG_DATA_DIRS names ... skipped: /\\xFF\nA Horaweld.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings::SettingsLocation location;
+        location.place = c.place;
+        location.folder = c.folder;
+        location.problem = QString::fromUtf8(c.problem);
+        const QString help = UsageText(location);
+        EXPECT_TRUE(help.contains(c.expected)) << help.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The autostart entry: where it goes, which entry it is, switching it on and off, and the Exec line of an entry
 // written for a copy of the program anywhere.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "settings/LoginStart.h"
 #include "support/FileBytes.h"
+#include "support/ScopedVariable.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -41,6 +45,7 @@ class LoginStartTest : public ::testing::Test {
         in.environment.insert("XDG_DATA_DIRS", root + "share");
         in.environment.insert("PATH", "relative:" + root + "bin");
         in.programFolder = root + "bin/";
+        in.uid = ::geteuid();
         return in;
     }
 
@@ -144,6 +149,96 @@ TEST_F(LoginStartTest, UnwritableAutostartFolderLeavesItOff) {
     const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
     EXPECT_FALSE(settings::SetLoginStart(start, true));
     EXPECT_EQ(readFileBytes(root + "config"), "a file where the folder should be");
+}
+
+// Root with the HOME of another user (sudo keeps it): the autostart folder is that user's, so root neither writes
+// an entry into it nor removes the user's own, whether the folder is there yet or not. A folder others can write is
+// refused as well, like a settings folder. As root the folders are given to "nobody"; otherwise the test's own
+// folders stand for another user's and the entry is asked for as root.
+TEST_F(LoginStartTest, AutostartFolderOfAnotherUserOrThatOthersCanWriteIsLeftAlone) {
+    const bool asRoot = ::geteuid() == 0;
+    const uid_t someone = asRoot ? 65534 : ::geteuid();
+    const QByteArray own = "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n";
+    const QByteArray hidden = own + "Hidden=true\n";
+    struct Case {
+        const char* what;
+        bool autostartFolder;
+        std::optional<QByteArray> entry;
+        bool anotherUsers;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"another user's configuration folder without autostart", false, std::nullopt, true, 0755},
+        {"another user's empty autostart folder", true, std::nullopt, true, 0755},
+        {"another user's own entry", true, own, true, 0755},
+        {"another user's entry switched off", true, hidden, true, 0755},
+        {"an autostart folder every user can write", true, own, false, 0777},
+        {"an autostart folder its group can write", true, std::nullopt, false, 0775},
+    };
+    const QString config = root + "config";
+    const QString autostart = config + "/autostart";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(config).removeRecursively() || !QFileInfo::exists(config));
+        ASSERT_TRUE(QDir().mkpath(c.autostartFolder ? autostart : config));
+        if (c.entry) writeFileBytes(autostartEntry(), *c.entry);
+        const uid_t owner = c.anotherUsers ? someone : ::geteuid();
+        for (const QString& path : {config, autostart, autostartEntry()}) {
+            if (QFileInfo::exists(path)) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+            }
+        }
+        if (c.autostartFolder) {
+            ASSERT_EQ(::chmod(QFile::encodeName(autostart).constData(), c.mode), 0);
+        }
+        settings::LocationInputs in = inputs();
+        if (c.anotherUsers) in.uid = 0;
+        const settings::LoginStart start = settings::LoginStartFor(in, program());
+        const bool on = settings::LoginStartOn(start);
+        EXPECT_EQ(on, c.entry == own);
+        EXPECT_EQ(settings::SetLoginStart(start, true), on) << "switching on changes nothing";
+        EXPECT_EQ(settings::SetLoginStart(start, false), on) << "switching off changes nothing";
+        EXPECT_EQ(QFileInfo::exists(autostart), c.autostartFolder);
+        if (c.autostartFolder) {
+            EXPECT_EQ(QDir(autostart).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      c.entry ? QStringList{"io.github.horaweld.horaweld.desktop"} : QStringList{});
+        }
+        if (c.entry) {
+            EXPECT_EQ(readFileBytes(autostartEntry()), *c.entry);
+            EXPECT_EQ(QFileInfo(autostartEntry()).ownerId(), owner);
+        }
+    }
+}
+
+// The desktop looks a bare Exec name up along PATH byte for byte: a PATH entry that is no text could hold another
+// program of that name before this one, so the installed launcher is not taken for this program's.
+TEST_F(LoginStartTest, PathEntryThatIsNoTextKeepsTheInstalledLauncherOut) {
+    writeFileBytes(installedEntry(), kInstalledEntry);
+    const QByteArray other = QFile::encodeName(root) + '\xff' + "bin";
+    ASSERT_EQ(::mkdir(other.constData(), 0700), 0);
+    const QByteArray otherProgram = other + "/horaweld";
+    const int fd = ::open(otherProgram.constData(), O_WRONLY | O_CREAT | O_EXCL, 0700);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "#!/bin/sh\n", 10), 10);
+    ::close(fd);
+    const ScopedVariable home("HOME", QFile::encodeName(root + "home"));
+    const ScopedVariable configHome("XDG_CONFIG_HOME", QFile::encodeName(root + "config"));
+    const ScopedVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(root + "share"));
+    struct Case {
+        const char* what;
+        QByteArray path;
+        bool used;
+    };
+    const Case cases[] = {
+        {"this program first", QFile::encodeName(root + "bin") + ":" + other, true},
+        {"an entry that is no text first", other + ":" + QFile::encodeName(root + "bin"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedVariable path("PATH", c.path);
+        const settings::LocationInputs in = settings::ThisProcess(root + "bin/");
+        EXPECT_EQ(settings::LoginStartFor(in, program()).installedEntry, c.used ? installedEntry() : QString());
+    }
 }
 
 // Quoted as the desktop entry rules say, then with every backslash doubled as in any string value.

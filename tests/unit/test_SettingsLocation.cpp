@@ -1,19 +1,24 @@
 // Which settings file the program uses, its first copy, the runs that write nothing, and a file deleted while the
 // program runs. Every home, program folder and data folder is a temporary folder; the user is given, not taken.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "settings/SettingsLocation.h"
 #include "settings/clsIniFile.h"
 #include "support/FileBytes.h"
 #include "support/OrdinaryUser.h"
+#include "support/ScopedVariable.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -28,6 +33,29 @@ const QByteArray kDelivered = "[Setting]\r\nAdjust=0\r\n[MoonGate]\r\nGate01=\xe
 mode_t modeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+void setMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+bool isLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What one folder holds, names only, as the file system has them.
+QList<QByteArray> rawEntries(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // What one folder holds, names only.
@@ -141,12 +169,12 @@ TEST_F(SettingsLocationTest, DeliveredFileIsTheFirstUnderTheAbsoluteDataFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QProcessEnvironment environment;
+        settings::Environment environment;
         environment.insert("XDG_DATA_DIRS", c.dataDirs);
         EXPECT_EQ(settings::FindDeliveredFile(environment), c.expected);
     }
-    EXPECT_EQ(settings::DataDirs(QProcessEnvironment()), (QStringList{"/usr/local/share/", "/usr/share/"}));
-    QProcessEnvironment empty;
+    EXPECT_EQ(settings::DataDirs(settings::Environment()), (QStringList{"/usr/local/share/", "/usr/share/"}));
+    settings::Environment empty;
     empty.insert("XDG_DATA_DIRS", "");
     EXPECT_EQ(settings::DataDirs(empty), (QStringList{"/usr/local/share/", "/usr/share/"}));
 }
@@ -487,6 +515,256 @@ TEST_F(PortableCopyTest, FileEmptyAtStartUpDeletedIsMadeWithTheOneChange) {
     ASSERT_TRUE(QFile::remove(location.file()));
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
+}
+
+// A folder others can write: whatever is in it may have been put there by them, so nothing in it is written, and a
+// Horaweld.ini there that is a link to one of the user's files is not even read.
+TEST_F(SettingsLocationTest, SettingsFolderOthersCanWriteIsRefusedAndALinkPlantedThereIsNotFollowed) {
+    const QString folder = root + "home/.config/horaweld";
+    const QString bashrc = root + "home/.bashrc";
+    const QByteArray shell = "export PATH=$HOME/bin:$PATH\n";
+    writeFileBytes(bashrc, shell);
+    struct Case {
+        const char* what;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"every user can write it", 0777},
+        {"its group can write it", 0770},
+        {"others, not its group, can write it", 0703},
+        {"a sticky folder every user can write", 01777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::remove(folder + "/Horaweld.ini");
+        ASSERT_TRUE(QFile::link(bashrc, folder + "/Horaweld.ini"));
+        // Put there by another user; only root can make it so, and only that tells a sticky folder's links apart.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(QFile::encodeName(folder + "/Horaweld.ini").constData(), 65534, 65534), 0);
+        } else if (c.mode & S_ISVTX) {
+            continue;
+        }
+        setMode(folder, c.mode);
+        const SettingsLocation location = started(inputs());
+        setMode(folder, 0700);
+        EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+        EXPECT_TRUE(location.problem.contains(folder)) << location.problem.toStdString();
+        EXPECT_TRUE(location.problem.contains("chmod go-w")) << "says how to mend it: " << location.problem.toStdString();
+        EXPECT_FALSE(location.problem.contains('\n')) << "one line";
+        EXPECT_EQ(location.file(), deliveredFile()) << "the planted link is not read";
+        settings::UseSettingsLocation(location);
+        EXPECT_FALSE(setAdjust(location.file(), "3"));
+        settings::UseSettingsLocation({});
+        EXPECT_EQ(readFileBytes(bashrc), shell);
+        EXPECT_TRUE(isLink(folder + "/Horaweld.ini"));
+        EXPECT_EQ(readFileBytes(deliveredFile()), kDelivered);
+    }
+}
+
+// A Horaweld.ini that is a link the user made (a dotfile manager's): written through only while no one else can
+// change where it leads, that is when its target is the user's own file and every folder on the way, and every
+// link on the way, belongs to the user (or root) and nobody else can write it.
+TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeWhereItLeads) {
+    const QString folder = root + "home/.config/horaweld";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    setMode(folder, 0700);
+    const QString dotfiles = root + "home/dotfiles";
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    ASSERT_TRUE(QFile::link(dotfiles, root + "home/dotlink"));
+    ASSERT_TRUE(QDir().mkpath(root + "shared"));
+    setMode(root + "shared", 0777);
+    ASSERT_TRUE(QFile::link(dotfiles + "/Horaweld.ini", root + "shared/link"));
+    ASSERT_TRUE(QDir().mkpath(root + "sticky/mine"));
+    setMode(root + "sticky", 01777);
+    setMode(root + "sticky/mine", 0700);
+    ASSERT_TRUE(QDir().mkpath(root + "theirs"));
+    const bool asRoot = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        QString target;  // what the link says
+        QString file;    // the file it leads to, written with kDelivered first; empty: none
+        bool used;
+    };
+    const Case cases[] = {
+        {"the user's file in a private folder", dotfiles + "/Horaweld.ini", dotfiles + "/Horaweld.ini", true},
+        {"a relative link", "../../dotfiles/Horaweld.ini", dotfiles + "/Horaweld.ini", true},
+        {"through a link to a folder", root + "home/dotlink/Horaweld.ini", dotfiles + "/Horaweld.ini", true},
+        {"the user's folder inside a sticky folder", root + "sticky/mine/Horaweld.ini",
+         root + "sticky/mine/Horaweld.ini", true},
+        {"a file in a folder others can write", root + "shared/Horaweld.ini", root + "shared/Horaweld.ini", false},
+        {"a link on the way in a folder others can write", root + "shared/link", dotfiles + "/Horaweld.ini", false},
+        {"a file directly in a sticky folder", root + "sticky/Horaweld.ini", root + "sticky/Horaweld.ini", false},
+        {"a file of another user", root + "theirs/Horaweld.ini", root + "theirs/Horaweld.ini", !asRoot},
+        {"a target that is missing", dotfiles + "/none.ini", QString(), false},
+        {"a target that is a folder", dotfiles, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString link = folder + "/Horaweld.ini";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        if (!c.file.isEmpty()) {
+            writeFileBytes(c.file, kDelivered);
+            if (asRoot && c.file.startsWith(root + "theirs/")) {
+                ASSERT_EQ(::chown(QFile::encodeName(c.file).constData(), 65534, 65534), 0);
+            }
+        }
+        const SettingsLocation location = started(inputs());
+        settings::UseSettingsLocation(location);
+        if (c.used) {
+            EXPECT_EQ(location.place, SettingsPlace::UserConfig) << location.problem.toStdString();
+            EXPECT_TRUE(location.problem.isEmpty()) << location.problem.toStdString();
+            EXPECT_EQ(location.file(), link);
+            EXPECT_TRUE(setAdjust(location.file(), "1.5"));
+            EXPECT_EQ(readFileBytes(c.file), QByteArray(kDelivered).replace("Adjust=0", "Adjust=1.5"));
+            EXPECT_TRUE(isLink(link)) << "the link stays, its target takes the change";
+        } else {
+            EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
+            EXPECT_TRUE(location.problem.contains("Horaweld.ini")) << location.problem.toStdString();
+            EXPECT_FALSE(location.problem.contains('\n')) << "one line";
+            EXPECT_FALSE(setAdjust(location.file(), "1.5"));
+            if (!c.file.isEmpty()) {
+                EXPECT_EQ(readFileBytes(c.file), kDelivered);
+            }
+            EXPECT_TRUE(isLink(link));
+        }
+        settings::UseSettingsLocation({});
+        if (!c.file.isEmpty()) QFile::remove(c.file);
+    }
+}
+
+// A folder name from the environment that is not UTF-8 cannot be held by the program's file names without
+// changing it; it is refused with a message rather than turned into the name of another folder.
+TEST_F(SettingsLocationTest, FolderNamesFromTheEnvironmentThatAreNoTextAreRefusedNotChanged) {
+    const QByteArray raw = QFile::encodeName(root);
+    ASSERT_EQ(::mkdir(raw + "\xffhome", 0700), 0);
+    ASSERT_EQ(::mkdir(raw + "\xffshare", 0700), 0);
+    // The names these would become through a lossy conversion: the folders a faulty reading would use.
+    ASSERT_TRUE(QDir().mkpath(root + QString::fromUtf8("\xef\xbf\xbdshare/horaweld")));
+    writeFileBytes(root + QString::fromUtf8("\xef\xbf\xbdshare/horaweld/Horaweld.ini"), "[Setting]\r\nAdjust=99\r\n");
+    const QByteArray home = QFile::encodeName(root + "home");
+    const QByteArray share = QFile::encodeName(root + "share");
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> home, configHome, dataDirs;
+        const char* named;  // the variable the message names
+        bool writable;
+    };
+    const Case cases[] = {
+        {"HOME", raw + "\xffhome", std::nullopt, share, "HOME", false},
+        {"XDG_CONFIG_HOME", home, raw + "\xffhome/.config", share, "XDG_CONFIG_HOME", false},
+        {"an entry of XDG_DATA_DIRS is skipped", home, std::nullopt, raw + "\xffshare:" + share, "XDG_DATA_DIRS", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QByteArray> before = rawEntries(raw);
+        const ScopedVariable homeVariable("HOME", c.home);
+        const ScopedVariable configVariable("XDG_CONFIG_HOME", c.configHome);
+        const ScopedVariable dataVariable("XDG_DATA_DIRS", c.dataDirs);
+        const settings::LocationInputs in = settings::ThisProcess(root + "bin/");
+        const SettingsLocation location = started(in);
+        EXPECT_EQ(location.writable(), c.writable);
+        EXPECT_TRUE(location.problem.contains(c.named)) << location.problem.toStdString();
+        EXPECT_TRUE(location.problem.contains("\\xFF")) << "names the byte: " << location.problem.toStdString();
+        EXPECT_EQ(location.deliveredFile, deliveredFile());
+        if (c.writable) {
+            EXPECT_EQ(location.file(), root + "home/.config/horaweld/Horaweld.ini");
+            EXPECT_EQ(readFileBytes(location.file()), kDelivered);
+            ASSERT_TRUE(QDir(root + "home/.config").removeRecursively());
+        } else {
+            EXPECT_EQ(location.file(), deliveredFile());
+        }
+        EXPECT_EQ(rawEntries(raw), before) << "no folder made beside the named one";
+        EXPECT_EQ(rawEntries(raw + "\xffhome"), QList<QByteArray>{});
+    }
+}
+
+// --help runs the checks of a start without making anything: whatever the folders are like, it gives the location
+// and the message of the start that follows.
+TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives) {
+    const auto everything = [&] {
+        QStringList paths;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+        paths.sort();
+        return paths;
+    };
+    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
+    struct Case {
+        const char* what;
+        std::function<void(settings::LocationInputs&)> arrange;
+        bool writable;
+        bool asOrdinaryUser = false;
+    };
+    const Case cases[] = {
+        {"a first start", [](settings::LocationInputs&) {}, true},
+        {"a later start", [&](settings::LocationInputs& in) { started(in); }, true},
+        {"XDG_CONFIG_HOME is a file",
+         [&](settings::LocationInputs& in) {
+             writeFileBytes(root + "config-file", "not a folder");
+             in.environment.insert("XDG_CONFIG_HOME", root + "config-file");
+         },
+         false},
+        {"a settings folder others can write",
+         [&](settings::LocationInputs&) {
+             ASSERT_TRUE(QDir().mkpath(root + "home/.config/horaweld"));
+             setMode(root + "home/.config/horaweld", 0777);
+         },
+         false},
+        {"a home of another user, run by root",
+         [&](settings::LocationInputs& in) {
+             ASSERT_TRUE(QDir().mkpath(root + "other"));
+             ASSERT_EQ(::chown(QFile::encodeName(root + "other").constData(), someone, someone), 0);
+             in.environment.insert("HOME", root + "other");
+             in.uid = 0;
+         },
+         false},
+        {"a home the user cannot write",
+         [&](settings::LocationInputs& in) {
+             for (const QString& path : {root, root + "home"}) {
+                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
+             }
+             setMode(root, 0755);
+             setMode(root + "home", 0500);
+             in.uid = someone;
+         },
+         false, true},
+        {"a delivered file the user cannot read",
+         [&](settings::LocationInputs& in) {
+             for (const QString& path : {root, root + "home"}) {
+                 ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
+             }
+             setMode(root, 0755);
+             setMode(root + "home", 0700);
+             setMode(deliveredFile(), 0);
+             in.uid = someone;
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(root + "home").removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(root + "home"));
+        settings::LocationInputs in = inputs();
+        c.arrange(in);
+        std::optional<OrdinaryUser> ordinary;
+        if (c.asOrdinaryUser) {
+            ordinary.emplace();
+            if (!ordinary->active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
+        }
+        const QStringList before = everything();
+        const SettingsLocation checked = settings::CheckSettingsLocation(settings::DecideSettingsLocation(in), in.uid);
+        EXPECT_EQ(everything(), before) << "checking makes nothing";
+        const SettingsLocation start = started(in);
+        ordinary.reset();
+        EXPECT_EQ(checked.writable(), c.writable) << checked.problem.toStdString();
+        EXPECT_EQ(checked.place, start.place);
+        EXPECT_EQ(checked.file(), start.file());
+        EXPECT_EQ(checked.problem, start.problem);
+    }
+    setMode(root + "home", 0700);
 }
 
 }  // namespace
