@@ -25,6 +25,8 @@ notices=(dunst)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
 # xfwm4 composites (opacity only shows under a compositor).
 window_managers=(xfwm4 fluxbox icewm)
+# A headless Wayland compositor and Qt's Wayland platform, for the clock's Wayland test and benchmark row.
+wayland=(weston qt6-wayland)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
@@ -36,8 +38,12 @@ case "$purpose" in
   test)
     wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
       "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps)
+    wanted+=("${wayland[@]}")
     ;;
-  bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
+  bench)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps)
+    wanted+=("${wayland[@]}")
+    ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
   deb) wanted=("${build[@]}" "${packaging[@]}") ;;
