@@ -23,7 +23,7 @@ PlatformChoice ChoosePlatform(const QByteArray& qtPlatform, const QByteArray& wa
 
 // Settings for the display connection that must be made before the application object exists; arguments are
 // the command line's, without the program's name.
-void PrepareDisplay(const QStringList& arguments);
+void PrepareDisplay(const QStringList& arguments = {});
 
 // From WatchDisplayConnection until DisplayConnected, the making of the application object: a display it cannot
 // connect to (none named, or none answering) ends the program with one line on standard error, saying that it
