@@ -12,9 +12,10 @@ namespace platform {
 
 namespace {
 
-// The first platform of a QT_QPA_PLATFORM list ("wayland;xcb" tries Wayland first).
+// The first platform of a QT_QPA_PLATFORM list ("wayland;xcb" tries Wayland first), without its options
+// ("wayland:option").
 bool asksForWayland(const QByteArray& qtPlatform) {
-    const QByteArray first = qtPlatform.split(';').value(0).trimmed().toLower();
+    const QByteArray first = qtPlatform.split(';').value(0).split(':').value(0).trimmed().toLower();
     return first == "wayland" || first.startsWith("wayland-");
 }
 
@@ -91,7 +92,9 @@ void watchConnection(QtMsgType type, const QMessageLogContext& context, const QS
                 const bool named = !note.category.isEmpty() && note.category != "default";
             say(named ? QString::fromLatin1(note.category) + QLatin1String(": ") + note.text : note.text);
             }
-            say(text);
+            QString words = text;
+            while (words.endsWith(QLatin1Char('\n'))) words.chop(1);
+            say(words);
         } else {
             say(QString::fromLatin1(NoDisplayMessage()));
         }

@@ -36,6 +36,7 @@ TEST(ChoosePlatform, XFirstWhereverAWaylandSessionOffersAnXServer) {
         {"a list that tries Wayland first", "wayland;xcb", "wayland-0", "wayland", ":0", false, "xcb;wayland;xcb",
          true},
         {"Wayland through EGL", "wayland-egl", "wayland-0", "wayland", ":0", false, "xcb;wayland-egl", true},
+        {"Wayland with an option", "wayland:opt", "wayland-0", "wayland", ":0", false, "xcb;wayland:opt", true},
         {"QT_QPA_PLATFORM asks for Wayland, no X server", "wayland", "wayland-0", "wayland", "", false, "", false},
         // A choice for this program alone wins, and Qt lets -platform win over the environment.
         {"-platform given", "", "wayland-0", "wayland", ":0", true, "", false},
