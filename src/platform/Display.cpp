@@ -45,9 +45,9 @@ PlatformChoice ChoosePlatform(const QByteArray& qtPlatform, const QByteArray& wa
 }
 
 void PrepareDisplay(const QStringList& arguments) {
-    const PlatformChoice choice = ChoosePlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
-                                                 qgetenv("XDG_SESSION_TYPE"), qgetenv("DISPLAY"),
-                                                 platformArgumentGiven(arguments));
+    const PlatformChoice choice =
+        ChoosePlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),
+                       qgetenv("DISPLAY"), platformArgumentGiven(arguments));
     if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
     g_forcedX = !choice.platform.isEmpty();
     g_overridesUser = choice.overridesUser;
@@ -90,7 +90,7 @@ void watchConnection(QtMsgType type, const QMessageLogContext& context, const QS
         if (aPluginWasMissing()) {
             for (const HeldNote& note : *g_heldNotes) {
                 const bool named = !note.category.isEmpty() && note.category != "default";
-            say(named ? QString::fromLatin1(note.category) + QLatin1String(": ") + note.text : note.text);
+                say(named ? QString::fromLatin1(note.category) + QLatin1String(": ") + note.text : note.text);
             }
             QString words = text;
             while (words.endsWith(QLatin1Char('\n'))) words.chop(1);
