@@ -2,6 +2,7 @@
 # CPU, memory and start-up benchmark of the clock, each beside its reference,
 # all on one private virtual X server; the CPU of a second clock with its
 # moongate timetable open, and the CPU cost of the weekday popup's five seconds.
+# The wake-ups of the clock on Wayland (a headless weston), beside a bare window that shows the seconds there.
 # Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager.
 # Usage: bench/run.sh <bench build folder>
 #   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
@@ -262,10 +263,83 @@ popup_verdict=$(goal -v c="$popup_ms" 'BEGIN { exit !(c <= 50) }')
 echo "  goal: the popup's five seconds at most 50 ms of CPU: $popup_verdict (${popup_ms} ms)"
 echo
 
+# --- Wayland ---------------------------------------------------------------------------
+# A headless weston of its own. Beside the clock on Wayland: the bare timer, and a bare window that shows the
+# seconds (one label set at each whole second): the least any window of the toolkit that shows the seconds costs
+# there. And the clock asked for Wayland (QT_QPA_PLATFORM=wayland) on a session that offers an X server too: it runs
+# through X, which is what that user gets. All four over the same window, counted as above.
+wayland_verdict="not measured (weston is not installed)"
+wayland_summary="Wayland not measured"
+if command -v weston >/dev/null; then
+  echo "Wayland: the clock on a headless weston, beside the bare timer and a bare window showing the seconds there"
+  mkdir -m 700 "$XV_SCRATCH/runtime-wl" "$XV_SCRATCH/runtime-wl1" "$XV_SCRATCH/runtime-wl2" "$XV_SCRATCH/runtime-wl3" \
+    "$XV_SCRATCH/runtime-wl4"
+  wl_socket=$XV_SCRATCH/runtime-wl/horaweld-bench
+  xv_spawn weston_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-wl" weston --backend=headless-backend.so --no-config \
+    --idle-time=0 --socket=horaweld-bench
+  for ((i = 0; i < 200; i++)); do
+    [ -S "$wl_socket" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || xv_die "weston ended at start-up"
+    sleep 0.05
+  done
+  [ -S "$wl_socket" ] || xv_die "weston made no socket within 10 s"
+  on_wayland=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wl_socket")
+  fresh_program
+  xv_spawn wl_clock_pid "${on_wayland[@]}" XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-wl1" "$FRESH"
+  xv_spawn wl_bare_pid "${on_wayland[@]}" XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-wl2" "$bare"
+  xv_spawn wl_seconds_pid "${on_wayland[@]}" XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-wl3" "$bare" --seconds
+  fresh_program
+  printf '[Setting]\r\nTop=12000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
+  xv_spawn wl_asked_pid env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wl_socket" XDG_RUNTIME_DIR="$XV_SCRATCH/runtime-wl4" \
+    "$FRESH"
+  xv_find_window "$wl_asked_pid" "$XV_TICK_TITLE" 10000 >/dev/null ||
+    xv_die "the clock asked for Wayland beside an X server showed no window on the X server within 10 s"
+  wl_names=("horaweld" "bare timer" "bare seconds" "asked, via X")
+  wl_pids=("$wl_clock_pid" "$wl_bare_pid" "$wl_seconds_pid" "$wl_asked_pid")
+  echo "  settling ${settle_s} s, then sampling all four over the same ${window_s} s window"
+  xv_sleep "$settle_s"
+  declare -a wl_c0 wl_c1 wl_n0 wl_n1
+  for i in 0 1 2 3; do
+    kill -0 "${wl_pids[i]}" 2>/dev/null || xv_die "${wl_names[i]} (Wayland row) ended before the window"
+    wl_c0[i]=$(switches "${wl_pids[i]}")
+    wl_n0[i]=$(schedstat_ns "${wl_pids[i]}")
+  done
+  wl_start=$(xv_now_ms)
+  xv_sleep "$window_s"
+  for i in 0 1 2 3; do
+    kill -0 "${wl_pids[i]}" 2>/dev/null || xv_die "${wl_names[i]} (Wayland row) ended during the window"
+    wl_c1[i]=$(switches "${wl_pids[i]}")
+    wl_n1[i]=$(schedstat_ns "${wl_pids[i]}")
+  done
+  wl_ms=$(($(xv_now_ms) - wl_start))
+  declare -a wl_wakes
+  for i in 0 1 2 3; do
+    wl_wakes[i]=$(awk -v c=$((wl_c1[i] - wl_c0[i])) -v w="$wl_ms" 'BEGIN { printf "%.2f", c / w * 1000 }')
+    awk -v d=$((wl_n1[i] - wl_n0[i])) -v w="$wl_ms" -v n="${wl_names[i]}" -v k="${wl_wakes[i]}" \
+      'BEGIN { printf "  %-13s %8.4f %% of a core, %s wake-ups per second\n", n, d / 1e6 / w * 100, k }'
+  done
+  wayland_verdict=$(goal -v w="${wl_wakes[0]}" 'BEGIN { exit !(w <= 3) }')
+  echo "  goal: horaweld on Wayland at most 3 wake-ups a second: $wayland_verdict (${wl_wakes[0]} a second)"
+  floor_over=$(goal -v w="${wl_wakes[2]}" 'BEGIN { exit !(w > 3) }')
+  if [ "$floor_over" = PASS ]; then
+    echo "  a bare window showing the seconds already wakes ${wl_wakes[2]} times a second on Wayland: each frame shown"
+    echo "  there wakes the toolkit's two Wayland reader threads and its main thread, so no window of this toolkit that"
+    echo "  shows the seconds keeps to 3; where an X server is offered, the clock runs through X instead"
+  fi
+  asked_verdict=$(goal -v w="${wl_wakes[3]}" 'BEGIN { exit !(w <= 3) }')
+  echo "  goal: asked for Wayland beside an X server (run through X), at most 3 wake-ups a second: $asked_verdict (${wl_wakes[3]} a second)"
+  wayland_summary="Wayland $wayland_verdict (${wl_wakes[0]}/s, bare seconds ${wl_wakes[2]}/s; asked for Wayland, through X $asked_verdict ${wl_wakes[3]}/s)"
+  for pid in "$wl_clock_pid" "$wl_bare_pid" "$wl_seconds_pid" "$wl_asked_pid"; do stop "$pid"; done
+  echo
+else
+  echo "Wayland: $wayland_verdict"
+  echo
+fi
+
 # --- out of sight -------------------------------------------------------------------
 # On a virtual X server of its own, under a window manager.
 "$here/unseen.sh" "$build" | tee "$XV_SCRATCH/unseen.log" || xv_die "the out-of-sight benchmark failed"
 unseen_summary=$(tail -n 1 "$XV_SCRATCH/unseen.log")
 echo
 
-echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $unseen_summary"
+echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $wayland_summary, $unseen_summary"

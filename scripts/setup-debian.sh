@@ -28,6 +28,8 @@ window_managers=(xfwm4 fluxbox icewm)
 # The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop
 # portal's where asked for): the windows' texts are tested under each.
 platform_themes=(qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme)
+# A headless Wayland compositor and Qt's Wayland platform, for the clock's Wayland test and benchmark row.
+wayland=(weston qt6-wayland)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
@@ -40,8 +42,12 @@ case "$purpose" in
     wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
       "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps
       "${platform_themes[@]}")
+    wanted+=("${wayland[@]}")
     ;;
-  bench) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps) ;;
+  bench)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps)
+    wanted+=("${wayland[@]}")
+    ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
   deb) wanted=("${build[@]}" "${packaging[@]}") ;;

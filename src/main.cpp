@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     }
 
     // Before the application object: on a Wayland session the clock runs through the X server, if there is one.
-    platform::PrepareDisplay();
-    // Without a display to connect to, one line says so instead of Qt's abort.
+    platform::PrepareDisplay(arguments);
+    // Without a display to connect to, one line says so instead of Qt's abort; a platform that cannot place the
+    // window is named once it is connected.
     platform::WatchDisplayConnection();
     QApplication app(argc, argv);
     platform::DisplayConnected();

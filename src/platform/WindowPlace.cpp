@@ -51,6 +51,8 @@ RECT GetWindowRect(const QWidget& window) {
             outer.top() + client.height() + extents.top + extents.bottom};
 }
 
+bool WindowPlaceKnown() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 bool OnSomeScreen(const RECT& rect) {
     const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
     if (area.isEmpty()) return false;

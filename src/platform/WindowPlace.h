@@ -22,6 +22,10 @@ bool SetWindowPos(QWidget& window, InsertAfter where, int32_t x, int32_t y);
 // height on top when none is known.
 RECT GetWindowRect(const QWidget& window);
 
+// Whether the program can learn where its windows are. Not on Wayland: there the compositor alone knows, and the
+// toolkit reports every shown window at (0, 0).
+bool WindowPlaceKnown();
+
 // Whether any part of the rectangle (pixels, right and bottom exclusive) lies on one of the screens.
 bool OnSomeScreen(const RECT& rect);
 

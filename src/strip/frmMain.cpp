@@ -605,8 +605,11 @@ void frmMain::SaveWindowPosition() {
     };
     // Where the window really is: after a drag the window manager's word, not the program's last request.
     const platform::FrameTwips frame = ReportedFrame();
-    ini.SetString(QStringLiteral("Top"), stored(frame.top));
-    ini.SetString(QStringLiteral("Left"), stored(frame.left));
+    // Where the program cannot learn its window's place (Wayland), the stored one is kept for the next start.
+    if (platform::WindowPlaceKnown()) {
+        ini.SetString(QStringLiteral("Top"), stored(frame.top));
+        ini.SetString(QStringLiteral("Left"), stored(frame.left));
+    }
     ini.SetString(QStringLiteral("Height"), stored(frame.height));
     ini.SetString(QStringLiteral("Width"), stored(frame.width));
 }

@@ -14,27 +14,62 @@
 
 namespace {
 
-TEST(ForcedPlatform, XOnAWaylandSessionThatHasAnXServer) {
+TEST(ChoosePlatform, XFirstWhereverAWaylandSessionOffersAnXServer) {
     struct Case {
         const char* what;
         const char* qtPlatform;
         const char* wayland;
         const char* session;
         const char* display;
-        const char* forced;
+        bool platformArgument;
+        const char* platform;
+        bool overridesUser;
     };
     const Case cases[] = {
-        {"Wayland with XWayland", "", "wayland-0", "wayland", ":0", "xcb"},
-        {"Wayland session type alone", "", "", "wayland", ":1", "xcb"},
-        {"Wayland without an X server", "", "wayland-0", "wayland", "", ""},
-        {"an X session", "", "", "x11", ":0", ""},
-        {"the user's own choice wins", "wayland", "wayland-0", "wayland", ":0", ""},
-        {"no display at all", "", "", "", "", ""},
+        {"Wayland with XWayland", "", "wayland-0", "wayland", ":0", false, "xcb;wayland", false},
+        {"Wayland session type alone", "", "", "wayland", ":1", false, "xcb;wayland", false},
+        {"Wayland without an X server", "", "wayland-0", "wayland", "", false, "", false},
+        {"an X session", "", "", "x11", ":0", false, "", false},
+        {"no display at all", "", "", "", "", false, "", false},
+        // The toolkit wakes a Wayland window many times a second, so a Wayland QT_QPA_PLATFORM gives way to X.
+        {"QT_QPA_PLATFORM asks for Wayland", "wayland", "wayland-0", "wayland", ":0", false, "xcb;wayland", true},
+        {"a list that tries Wayland first", "wayland;xcb", "wayland-0", "wayland", ":0", false, "xcb;wayland;xcb",
+         true},
+        {"Wayland through EGL", "wayland-egl", "wayland-0", "wayland", ":0", false, "xcb;wayland-egl", true},
+        {"Wayland with an option", "wayland:opt", "wayland-0", "wayland", ":0", false, "xcb;wayland:opt", true},
+        {"QT_QPA_PLATFORM asks for Wayland, no X server", "wayland", "wayland-0", "wayland", "", false, "", false},
+        // A choice for this program alone wins, and Qt lets -platform win over the environment.
+        {"-platform given", "", "wayland-0", "wayland", ":0", true, "", false},
+        {"-platform given with a Wayland QT_QPA_PLATFORM", "wayland", "wayland-0", "wayland", ":0", true, "", false},
+        // Any other choice is the user's, a mistyped one too: Qt says what it makes of it.
+        {"an X11 choice", "xcb", "wayland-0", "wayland", ":0", false, "", false},
+        {"a headless choice", "offscreen", "wayland-0", "wayland", ":0", false, "", false},
+        {"a mistyped choice", "wayand", "wayland-0", "wayland", ":0", false, "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::ForcedPlatform(c.qtPlatform, c.wayland, c.session, c.display), QByteArray(c.forced))
-            << c.what;
+        const platform::PlatformChoice choice =
+            platform::ChoosePlatform(c.qtPlatform, c.wayland, c.session, c.display, c.platformArgument);
+        EXPECT_EQ(choice.platform, QByteArray(c.platform)) << c.what;
+        EXPECT_EQ(choice.overridesUser, c.overridesUser) << c.what;
     }
+}
+
+TEST(PlatformNote, SaidWhereThePlaceIsUnknownOrWaylandWasOverridden) {
+    EXPECT_EQ(platform::PlatformNote(QStringLiteral("xcb"), false), nullptr);
+    EXPECT_EQ(platform::PlatformNote(QStringLiteral("offscreen"), false), nullptr);
+    for (const char* name : {"wayland", "wayland-egl"}) {
+        const char* note = platform::PlatformNote(QString::fromLatin1(name), false);
+        ASSERT_NE(note, nullptr) << name;
+        EXPECT_NE(QByteArray(note).indexOf("X server (XWayland)"), -1) << note;
+        EXPECT_NE(QByteArray(note).indexOf("stored place is kept"), -1) << note;
+    }
+    const char* overridden = platform::PlatformNote(QStringLiteral("xcb"), true);
+    ASSERT_NE(overridden, nullptr);
+    EXPECT_NE(QByteArray(overridden).indexOf("QT_QPA_PLATFORM"), -1) << overridden;
+    EXPECT_NE(QByteArray(overridden).indexOf("-platform wayland"), -1) << overridden;
+    // X did not answer and the run went on on Wayland, as asked: the Wayland note, not the overriding one.
+    EXPECT_EQ(QByteArray(platform::PlatformNote(QStringLiteral("wayland"), true)),
+              QByteArray(platform::PlatformNote(QStringLiteral("wayland"), false)));
 }
 
 QFont face(const char* name) {
