@@ -2,14 +2,28 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace platform {
 
 namespace {
 
+// Whether the folder named by the environment variable reaches the file system unchanged through a QString; a
+// name that is not UTF-8 text would become that of another folder (U+FFFD in place of each stray byte).
+bool exactOrUnset(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value == nullptr || QFile::encodeName(QFile::decodeName(value)) == QByteArray(value);
+}
+
 QString defaultLockFolder() {
+    // A runtime or temporary folder whose name cannot be carried byte for byte is not used: the lock goes into the
+    // next folder on the list (its name holds the user id), never into a folder made beside the one named.
+    if (!exactOrUnset("TMPDIR")) return QStringLiteral("/tmp");
+    if (!exactOrUnset("XDG_RUNTIME_DIR")) return QDir::tempPath();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
     return folder;
