@@ -143,7 +143,7 @@ void clsAlerts::give(const alerts::Notice& notice, bool test) {
             m_serverIds.erase(shown);
         }
         showOwnNotice(notice, gate);
-    });
+    }, [](uint32_t) {});
 }
 
 void clsAlerts::showOwnNotice(const alerts::Notice& notice, int64_t gate) {

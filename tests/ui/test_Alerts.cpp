@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "alerts/clsAlerts.h"
@@ -26,7 +36,8 @@ namespace {
 class FakeServer final : public platform::NotificationServer {
   public:
     void Notify(const platform::NotificationRequest& request, QObject*,
-                std::function<void(const platform::NotificationResult&)> done) override {
+                std::function<void(const platform::NotificationResult&)> done,
+                std::function<void(uint32_t)>) override {
         requests.push_back(request);
         if (fails) {
             done({std::nullopt, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: gone")});
@@ -489,6 +500,227 @@ TEST_F(TimetableAlerts, AReadOnlyFileKeepsTheMarkAndTheAlertForTheRun) {
     ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
     EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P17"));
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// --- the desktop's notification service over D-Bus ----------------------------------------------------------
+
+// A session bus of the test's own: dbus-daemon with its configuration and socket in a temporary folder.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        const QString socket = m_folder.filePath(QStringLiteral("bus"));
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly)) return;
+        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                    "<busconfig><type>session</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
+                                    "</policy></busconfig>\n")
+                         .arg(socket)
+                         .toUtf8());
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (!m_daemon.waitForReadyRead(10000)) return;
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : m_names) QDBusConnection::disconnectFromBus(name);
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // A connection of its own to the bus, closed with it.
+    QDBusConnection connect(const QString& name) {
+        m_names << name;
+        return QDBusConnection::connectToBus(address, name);
+    }
+
+    QString address;
+
+  private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QStringList m_names;
+};
+
+// A notification service on the bus that answers as slowly as told, and keeps what it was asked.
+class FakeService final : public QDBusVirtualObject {
+  public:
+    explicit FakeService(QDBusConnection connection) : m_connection(std::move(connection)) {
+        m_connection.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), this);
+    }
+    bool take() { return m_connection.registerService(QStringLiteral("org.freedesktop.Notifications")); }
+    bool leave() { return m_connection.unregisterService(QStringLiteral("org.freedesktop.Notifications")); }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString member = message.member();
+        QDBusMessage reply;
+        int delay = 0;
+        if (member == QStringLiteral("GetCapabilities")) {
+            ++capabilitiesAsked;
+            reply = message.createReply(QVariant(capabilities));
+            delay = capabilitiesDelayMs;
+        } else if (member == QStringLiteral("Notify")) {
+            notices.push_back(message.arguments());
+            if (failNotify) {
+                reply = message.createErrorReply(QStringLiteral("org.freedesktop.Notifications.Error.Refused"),
+                                                 QStringLiteral("refused"));
+            } else {
+                reply = message.createReply(QVariant::fromValue(nextId++));
+            }
+            delay = notifyDelayMs;
+        } else if (member == QStringLiteral("CloseNotification")) {
+            closed.push_back(message.arguments().value(0).toUInt());
+            reply = message.createReply();
+        } else {
+            return false;
+        }
+        QTimer::singleShot(delay, this, [this, connection, reply] {
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                reply.arguments().at(0).userType() == QMetaType::UInt) {
+                ++noticesAnswered;
+            }
+            connection.send(reply);
+        });
+        return true;
+    }
+
+    QStringList capabilities{QStringLiteral("body")};
+    int capabilitiesDelayMs = 0;
+    int notifyDelayMs = 0;
+    bool failNotify = false;
+    int capabilitiesAsked = 0;
+    int noticesAnswered = 0;
+    std::vector<QVariantList> notices;
+    std::vector<uint32_t> closed;
+    uint32_t nextId = 7;
+
+  private:
+    QDBusConnection m_connection;
+};
+
+// What became of one notice handed to the client.
+struct Outcome {
+    std::optional<platform::NotificationResult> result;
+    int answeredBefore = -1;  // how many notices the service had answered when the result came
+    std::optional<uint32_t> late;
+};
+
+class DesktopNotices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (scripts/setup-debian.sh test installs it)";
+        client = bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(client.isConnected());
+        notices.emplace(client);
+    }
+
+    // Hands a notice to the client and keeps what becomes of it.
+    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17")) {
+        auto outcome = std::make_shared<Outcome>();
+        platform::NotificationRequest request;
+        request.summary = summary;
+        request.body = kBefore;
+        notices->Notify(
+            request, &context,
+            [outcome, &service](const platform::NotificationResult& result) {
+                outcome->result = result;
+                outcome->answeredBefore = service.noticesAnswered;
+            },
+            [outcome](uint32_t id) { outcome->late = id; });
+        return outcome;
+    }
+    static bool settled(const std::shared_ptr<Outcome>& outcome) {
+        return QTest::qWaitFor([&] { return outcome->result.has_value(); }, 10000);
+    }
+    // Lets every message the bus has sent the client so far reach it: the bus answers in order.
+    void catchUp() {
+        client.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    PrivateBus bus;
+    QDBusConnection client{QString()};
+    QObject context;
+    std::optional<platform::DesktopNotifications> notices;
+};
+
+// A slow service: the capabilities take 1.2 s and the notice another 1.2 s. The notice may wait two seconds in
+// all; the service's late answer still reaches the caller, with the id it needs to replace or close that notice.
+TEST_F(DesktopNotices, ANoticeWaitsTwoSecondsInAllAndALateAnswerStillBringsItsId) {
+    FakeService service(bus.connect(QStringLiteral("service")));
+    ASSERT_TRUE(service.take());
+    service.capabilitiesDelayMs = 1200;
+    service.notifyDelayMs = 1200;
+    QElapsedTimer clock;
+    clock.start();
+    const auto outcome = notify(service);
+    ASSERT_TRUE(settled(outcome));
+    const qint64 waited = clock.elapsed();
+    EXPECT_FALSE(outcome->result->id) << "answered after " << waited << " ms";
+    EXPECT_EQ(outcome->answeredBefore, 0) << "the caller heard before the service answered";
+    EXPECT_FALSE(outcome->result->error.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->late.has_value(); }, 10000)) << "the late id was dropped";
+    EXPECT_EQ(*outcome->late, 7U);
+    ASSERT_EQ(service.notices.size(), 1U);
+
+    // With the capabilities known, a quick answer is the notice's own.
+    service.notifyDelayMs = 0;
+    const auto second = notify(service);
+    ASSERT_TRUE(settled(second));
+    EXPECT_EQ(second->result->id, std::optional<uint32_t>(8U));
+    EXPECT_EQ(service.capabilitiesAsked, 1);
+}
+
+// The capabilities are asked once of each owner of the service: not again after a failed notice, but again when
+// another program takes the service (its capabilities may differ: this one plays sounds).
+TEST_F(DesktopNotices, CapabilitiesAreAskedOncePerOwner) {
+    FakeService first(bus.connect(QStringLiteral("first")));
+    ASSERT_TRUE(first.take());
+    ASSERT_TRUE(settled(notify(first)));
+    first.failNotify = true;
+    const auto refused = notify(first);
+    ASSERT_TRUE(settled(refused));
+    EXPECT_FALSE(refused->result->id);
+    EXPECT_TRUE(refused->result->error.contains(QStringLiteral("Refused"))) << refused->result->error.toStdString();
+    first.failNotify = false;
+    ASSERT_TRUE(settled(notify(first)));
+    EXPECT_EQ(first.capabilitiesAsked, 1);
+    EXPECT_EQ(first.notices.size(), 3U);
+
+    ASSERT_TRUE(first.leave());
+    FakeService second(bus.connect(QStringLiteral("second")));
+    second.capabilities << QStringLiteral("sound");
+    ASSERT_TRUE(second.take());
+    catchUp();
+    ASSERT_TRUE(settled(notify(second)));
+    ASSERT_TRUE(settled(notify(second)));
+    EXPECT_EQ(second.capabilitiesAsked, 1) << "the new owner is asked, once";
+    EXPECT_EQ(first.capabilitiesAsked, 1);
+    EXPECT_EQ(second.notices.size(), 2U);
+}
+
+// The notice names the icon and the desktop entry by the names the package installs them under.
+TEST_F(DesktopNotices, TheNoticeNamesTheInstalledIconAndDesktopEntry) {
+    FakeService service(bus.connect(QStringLiteral("service")));
+    ASSERT_TRUE(service.take());
+    ASSERT_TRUE(settled(notify(service)));
+    ASSERT_EQ(service.notices.size(), 1U);
+    const QVariantList& arguments = service.notices.front();
+    ASSERT_EQ(arguments.size(), 8);
+    EXPECT_EQ(arguments.at(2).toString(), QStringLiteral("io.github.horaweld.horaweld")) << "app_icon";
+    QVariantMap hints;
+    arguments.at(6).value<QDBusArgument>() >> hints;
+    EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("io.github.horaweld.horaweld"));
+    EXPECT_TRUE(hints.contains(QStringLiteral("image-data")));
 }
 
 }  // namespace
