@@ -30,28 +30,63 @@
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
 
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
-// A notification server that keeps what it was handed, and answers with an id or, when told to, with an error.
+// A notification server that keeps what it was handed, and answers with an id or, when told to, with an error,
+// or not in time: then the caller hears of no answer, and the id comes when the test says.
 class FakeServer final : public platform::NotificationServer {
   public:
     void Notify(const platform::NotificationRequest& request, QObject*,
                 std::function<void(const platform::NotificationResult&)> done,
-                std::function<void(uint32_t)>) override {
+                std::function<void(uint32_t)> late) override {
         requests.push_back(request);
         if (fails) {
             done({std::nullopt, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: gone")});
+        } else if (slow) {
+            done({std::nullopt, QStringLiteral("no answer within 2 s")});
+            lateAnswers.push_back([late = std::move(late), id = nextId++] { late(id); });
         } else {
             done({nextId++, QString()});
         }
     }
     void Close(uint32_t id) override { closed.push_back(id); }
+    // The server answers the oldest notice it has held back.
+    void answerLate() {
+        ASSERT_FALSE(lateAnswers.empty());
+        const auto answer = lateAnswers.front();
+        lateAnswers.erase(lateAnswers.begin());
+        answer();
+    }
 
     std::vector<platform::NotificationRequest> requests;
     std::vector<uint32_t> closed;
+    std::vector<std::function<void()>> lateAnswers;
     bool fails = false;
+    bool slow = false;
     uint32_t nextId = 41;
 };
+
+// The texts the program's own notice shows, top to bottom.
+QStringList shownTexts(const QWidget& notice) {
+    std::vector<std::pair<QPoint, QString>> texts;
+    // The controls declare no meta-object of their own, so the widgets are told apart by their C++ type.
+    for (const QWidget* child : notice.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&notice)) continue;
+        if (const auto* label = dynamic_cast<const platform::Label*>(child)) {
+            texts.emplace_back(label->pos(), label->Caption());
+        } else if (const auto* block = dynamic_cast<const platform::TextBlock*>(child)) {
+            texts.emplace_back(block->pos(), block->Caption());
+        }
+    }
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QStringList shown;
+    for (const auto& text : texts) shown << text.second;
+    return shown;
+}
 
 QByteArray destinations(int count) {
     QByteArray text = "[MoonGate]\r\n";
@@ -179,8 +214,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     tickAt(kOpens - 180.0);
     frmAlertNotice* notice = main->alerts().NoticeWindow();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->lblSummary.Caption(), QStringLiteral("ムーンゲート: P17"));
-    EXPECT_EQ(notice->lblBody.Caption(), kBefore);
+    EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kBefore}));
     EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17"));
     EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -195,7 +229,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     // The open notice takes its place in the same window, and the server is not asked in a storm.
     tickAt(kOpens);
     EXPECT_EQ(main->alerts().NoticeWindow(), notice);
-    EXPECT_EQ(notice->lblBody.Caption(), kOpen);
+    EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
     EXPECT_EQ(server.requests.size(), 2U);
     const std::string said = testing::internal::GetCapturedStderr();
     size_t lines = 0;
@@ -210,8 +244,104 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     main->alerts().SendTest();
     notice = main->alerts().NoticeWindow();
     ASSERT_NE(notice, nullptr);
-    QTest::mouseClick(&notice->lblSummary, Qt::LeftButton);
+    QTest::mouseClick(notice->lblSummary.at(0).get(), Qt::LeftButton);
     EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+}
+
+// Without a server, every notice that is due shows in the program's own notice, the most urgent (the gate that
+// opens first) at the top: two that fall due together, or the more urgent one after the other (its destination
+// watched from then on).
+TEST_F(Alerts, WithoutAServerEveryDueNoticeShowsMostUrgentFirst) {
+    server.fails = true;
+    const QString p17 = QStringLiteral("13:39 に開門（あと 17 分）、13:57 に閉門");
+    const QString p18 = QStringLiteral("14:15 に開門（あと 53 分）、14:33 に閉門");
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "due together" : "the more urgent one later");
+        // A lead of an hour from 16 minutes before P17's opening: P17's and P18's notices are due.
+        start(together ? "[Alert]\r\nWatch1=\"P18\"\r\nWatch2=\"P17\"\r\nLead=60\r\n"
+                       : "[Alert]\r\nWatch1=\"P18\"\r\nLead=60\r\n",
+              kOpens - 1000.0);
+        main->move(100, 100);
+        tickAt(kOpens - 999.0);
+        if (!together) {
+            ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+            EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P18"), p18}));
+            main->alerts().setWatched(QStringLiteral("P17"), true);
+            tickAt(kOpens - 998.0);
+        }
+        frmAlertNotice* notice = main->alerts().NoticeWindow();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), together ? p17 : QStringLiteral(
+                                                                                        "13:39 に開門（あと 17 分）、13:57 に閉門"),
+                                                    QStringLiteral("ムーンゲート: P18"), p18}));
+        EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17")) << "screen readers hear the most urgent first";
+        // Both fit, in the bottom right corner of the work area.
+        const QRect place = notice->frameGeometry();
+        EXPECT_EQ(place.right() + 1 + 16, 1280);
+        EXPECT_EQ(place.bottom() + 1 + 16, 994);
+        for (const QWidget* child : notice->findChildren<QWidget*>()) {
+            if (child->isVisibleTo(notice)) {
+                EXPECT_TRUE(notice->rect().contains(child->geometry())) << child->y();
+            }
+        }
+    }
+
+    // P17's gate opens: its open notice takes the place of its first, still at the top.
+    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    tickAt(kOpens);
+    EXPECT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(shownTexts(*notice),
+              (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen, QStringLiteral("ムーンゲート: P18"), p18}));
+
+    // All of it goes after its ten seconds; the next notice starts a list of its own.
+    notice->tmrClose_Timer();
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    main->alerts().SendTest();
+    ASSERT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(shownTexts(*notice).size(), 2) << shownTexts(*notice).join(QLatin1Char('|')).toStdString();
+}
+
+// A server that answers after the notice's time ran out (its own notice showed instead): never two notices. The
+// server's late notice stays, the program's own notice of that opening goes, and the open notice replaces the
+// server's; when the program's own notice had already gone, the late one is closed as soon as it comes.
+TEST_F(Alerts, ALateAnswerLeavesOneNoticeAndItsIdIsKept) {
+    server.slow = true;
+    start("[Alert]\r\nWatch1=\"P17\"\r\nWatch2=\"P18\"\r\nLead=60\r\n", kOpens - 1000.0);
+    tickAt(kOpens - 999.0);
+    ASSERT_EQ(server.requests.size(), 2U);
+    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(shownTexts(*notice).size(), 4);
+
+    server.answerLate();  // P17's, id 41
+    EXPECT_TRUE(server.closed.empty()) << "the server's notice stays";
+    ASSERT_EQ(main->alerts().NoticeWindow(), notice) << "P18 is still only in the program's own notice";
+    EXPECT_EQ(shownTexts(*notice),
+              (QStringList{QStringLiteral("ムーンゲート: P18"), QStringLiteral("14:15 に開門（あと 53 分）、14:33 に閉門")}));
+    server.answerLate();  // P18's, id 42
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "both are the server's now";
+    EXPECT_TRUE(server.closed.empty());
+
+    // The open notice of P17 takes the place of the server's late one; it is late as well, and the server's first
+    // notice leaves when the program's own shows the open one. By the time the answer comes the program's own
+    // notice has gone: the user has seen it, and the late notice is closed at once.
+    tickAt(kOpens);
+    ASSERT_EQ(server.requests.size(), 3U);
+    EXPECT_EQ(server.requests[2].replaces, 41U);
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    main->alerts().NoticeWindow()->tmrClose_Timer();
+    server.answerLate();  // id 43
+    EXPECT_EQ(server.closed, (std::vector<uint32_t>{41U, 43U}));
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+
+    // A test notice that comes late goes the same way, and replaces nothing.
+    main->alerts().SendTest();
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    server.answerLate();
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(server.requests.back().replaces, 0U);
+    EXPECT_EQ(server.closed.size(), 2U);
 }
 
 TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
