@@ -12,7 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +32,7 @@
 #include "common/modCommon.h"
 #include "platform/Colours.h"
 #include "platform/Notifications.h"
+#include "platform/SessionBus.h"
 #include "strip/frmMain.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
@@ -851,6 +859,116 @@ TEST_F(DesktopNotices, TheNoticeNamesTheInstalledIconAndDesktopEntry) {
     arguments.at(6).value<QDBusArgument>() >> hints;
     EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("io.github.horaweld.horaweld"));
     EXPECT_TRUE(hints.contains(QStringLiteral("image-data")));
+}
+
+// --- whether the session bus answers, before the toolkit touches it ----------------------------------------------
+
+// A listening socket in a temporary folder that behaves as told once a client connects: it never takes the
+// connection, hangs up at once, or says OK to the authentication and then nothing.
+class HostileBus {
+  public:
+    enum class Manner { NeverAccepts, HangsUp, AuthenticatesThenSilent };
+
+    explicit HostileBus(Manner manner) : m_manner(manner) {
+        path = m_folder.filePath(QStringLiteral("bus")).toStdString();
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un place{};
+        place.sun_family = AF_UNIX;
+        std::memcpy(place.sun_path, path.data(), std::min(path.size(), sizeof place.sun_path - 1));
+        if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&place), sizeof place) != 0 ||
+            ::listen(m_listener, 4) != 0) {
+            path.clear();
+            return;
+        }
+        if (manner != Manner::NeverAccepts) m_thread = std::thread([this] { serve(); });
+    }
+    ~HostileBus() {
+        m_stop = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listener);
+    }
+    HostileBus(const HostileBus&) = delete;
+    HostileBus& operator=(const HostileBus&) = delete;
+
+    std::string path;
+
+  private:
+    void serve() {
+        while (!m_stop) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0) return;
+            if (m_manner == Manner::AuthenticatesThenSilent) {
+                char buffer[256];
+                std::string said;
+                while (said.find("\r\n") == std::string::npos) {
+                    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                    if (n <= 0) break;
+                    said.append(buffer, static_cast<size_t>(n));
+                }
+                const std::string ok = "OK 0123456789abcdef0123456789abcdef\r\n";
+                (void)::send(client, ok.data(), ok.size(), MSG_NOSIGNAL);
+                // Holds the connection, silent, until the client goes.
+                while (::recv(client, buffer, sizeof buffer, 0) > 0) {
+                }
+            }
+            ::close(client);
+        }
+    }
+
+    Manner m_manner;
+    QTemporaryDir m_folder;
+    int m_listener = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The check answers within its limit whatever listens at the address, and says which of the kinds it is.
+TEST(SessionBusCheck, TellsABusThatAnswersFromOneThatDoesNot) {
+    using platform::BusAnswer;
+    using Manner = HostileBus::Manner;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (scripts/setup-debian.sh test installs it)";
+    HostileBus silent(Manner::NeverAccepts);
+    HostileBus hangsUp(Manner::HangsUp);
+    HostileBus mute(Manner::AuthenticatesThenSilent);
+    for (const HostileBus* hostile : {&silent, &hangsUp, &mute}) ASSERT_FALSE(hostile->path.empty());
+    const std::string real = bus.address.toStdString();
+    QTemporaryDir empty;
+    const std::string nowhere = "unix:path=" + empty.filePath(QStringLiteral("none")).toStdString();
+    // The real bus's socket, its last letter escaped as the D-Bus library writes a byte.
+    std::string escaped = real.substr(0, real.find(','));
+    escaped = escaped.substr(0, escaped.size() - 1) + "%" + QByteArray(1, escaped.back()).toHex().toStdString();
+    struct Case {
+        const char* what;
+        std::string address;
+        BusAnswer answer;
+    };
+    const Case cases[] = {
+        {"a bus", real, BusAnswer::Answers},
+        {"a bus named with an escape", escaped, BusAnswer::Answers},
+        {"nothing at the path, then a bus", nowhere + ";" + real, BusAnswer::Answers},
+        {"nothing at the path", nowhere, BusAnswer::Absent},
+        {"a listener that hangs up", "unix:path=" + hangsUp.path, BusAnswer::Absent},
+        {"a listener that never takes the connection", "unix:path=" + silent.path, BusAnswer::Silent},
+        {"one that says OK and then nothing to Hello", "unix:path=" + mute.path, BusAnswer::Silent},
+        {"a silent one before a bus: the library would wait there", "unix:path=" + silent.path + ";" + real,
+         BusAnswer::Silent},
+        {"a kind the check does not try", "tcp:host=localhost,port=1", BusAnswer::Unchecked},
+        {"a broken escape", "unix:path=/tmp/%zz", BusAnswer::Absent},
+    };
+    constexpr std::chrono::milliseconds kLimit{300};
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const BusAnswer answer = platform::ProbeBus(c.address, c.answer == BusAnswer::Silent ? kLimit : std::chrono::seconds(10));
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(answer, c.answer) << c.what << ": " << c.address;
+        if (c.answer == BusAnswer::Silent) {
+            EXPECT_GE(took, kLimit) << c.what << ": waited its time";
+            // Its own limit, and no other wait: a check that could hang would be worse than none.
+            EXPECT_LT(took, kLimit + std::chrono::seconds(5)) << c.what;
+        }
+    }
 }
 
 }  // namespace
