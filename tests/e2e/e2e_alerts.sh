@@ -4,7 +4,9 @@
 # 70 s ahead, with a lead of one minute. What the server receives is read off the bus with dbus-monitor: the
 # capabilities asked for, the notice a minute before the opening (summary, body, icon) and the open notice that
 # takes its place. Then, with no server on the bus, the program's own notice shows at the opening instead, above
-# the other windows, without taking the focus from the window that has it, and goes away by itself. Last, with a
+# the other windows, without taking the focus from the window that has it, and goes away by itself. A server that
+# answers 4 s late (a fake one of the test's own) leaves one notice: the program's own shows at the 2 s limit
+# and goes when the server's late answer comes, and the server's is not closed. Last, with a
 # session bus that takes connections and never answers (a socket of the test's own), the clock still shows within
 # 3 s, says once on stderr that it goes on without the bus, and gives its notice in its own window.
 # Usage: e2e_alerts.sh <horaweld binary> <tests/e2e folder>
@@ -13,9 +15,13 @@ set -uo pipefail
 # shellcheck source=e2e-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 
-for tool in dbus-daemon dbus-send dbus-monitor dunst xmessage python3; do
+# The system's python3 with the Debian bindings (the late server), whatever python3 comes first on the PATH.
+gi_python=/usr/bin/python3
+for tool in dbus-daemon dbus-send dbus-monitor dunst xmessage python3 "$gi_python"; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-debian.sh test installs it)"
 done
+"$gi_python" -c 'from gi.repository import Gio, GLib' 2>/dev/null ||
+  fail "$gi_python cannot load the Gio bindings (scripts/setup-debian.sh test installs python3-gi)"
 # The names the package installs the icon and the launcher under: the launcher the build made beside the program.
 launcher=$(find "$(dirname -- "$binary")" -maxdepth 1 -name '*.desktop' | head -n 1)
 [ -n "$launcher" ] || fail "no desktop entry beside $binary (the build makes it)"
@@ -137,6 +143,66 @@ took=$(($(xv_now_ms) - start))
 [ "$took" -ge 8000 ] || fail "the notice window went after $took ms, before its ten seconds"
 pass "the notice window went by itself after about ten seconds"
 e2e_quit "$pid" "$wid"
+
+# --- a server that answers late -------------------------------------------------------------------------------
+late_log=$XV_SCRATCH/late-server.log
+cat >"$XV_SCRATCH/late_server.py" <<'PY'
+import sys
+from gi.repository import Gio, GLib
+node = Gio.DBusNodeInfo.new_for_xml("""<node><interface name='org.freedesktop.Notifications'>
+<method name='GetCapabilities'><arg type='as' direction='out'/></method>
+<method name='Notify'><arg type='s'/><arg type='u'/><arg type='s'/><arg type='s'/><arg type='s'/><arg type='as'/>
+<arg type='a{sv}'/><arg type='i'/><arg type='u' direction='out'/></method>
+<method name='CloseNotification'><arg type='u'/></method>
+</interface></node>""")
+log = open(sys.argv[1], "a", buffering=1)
+late_ms = int(sys.argv[2])
+ids = iter(range(100, 1000))
+def answer(invocation, notice):
+    log.write("answered %d\n" % notice)
+    invocation.return_value(GLib.Variant("(u)", (notice,)))
+    return False
+def called(connection, sender, path, interface, method, parameters, invocation):
+    if method == "GetCapabilities":
+        invocation.return_value(GLib.Variant("(as)", (["body"],)))
+    elif method == "Notify":
+        notice = next(ids)
+        log.write("notify %d replaces %d\n" % (notice, parameters[1]))
+        GLib.timeout_add(late_ms, answer, invocation, notice)
+    else:
+        log.write("close %d\n" % parameters[0])
+        invocation.return_value(None)
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+bus.register_object("/org/freedesktop/Notifications", node.interfaces[0], called, None, None)
+Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
+                               lambda *_: log.write("owned\n"), None)
+GLib.MainLoop().run()
+PY
+: >"$late_log"
+xv_spawn late_pid "$gi_python" "$XV_SCRATCH/late_server.py" "$late_log" 4000
+e2e_poll 10000 grep -q owned "$late_log" || fail "the late server did not take the notification service within 10 s"
+{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 8) ||
+  fail "could not work out the clock offset"
+sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
+python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
+import re, sys
+data = open(sys.argv[1], "rb").read()
+data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
+open(sys.argv[1], "wb").write(data)
+PY
+e2e_start pid wid
+pass "a server that answers 4 s late on the bus; clock watching $name, opening at $opens"
+notice=$(xv_find_window "$pid" '^ムーンゲート: ' 25000) || fail "no notice window of the program's own within 25 s"
+grep -q '^notify ' "$late_log" || fail "the notice did not reach the late server"
+grep -q '^answered ' "$late_log" && fail "the program's own notice waited for the late answer"
+e2e_poll 5000 grep -q '^answered ' "$late_log" || fail "the late server did not answer"
+gone() { ! xdotool search --all --onlyvisible --pid "$pid" --name '^ムーンゲート: ' >/dev/null 2>&1; }
+e2e_poll 3000 gone || fail "the program's own notice still showed 3 s after the server's late answer: two notices"
+grep -q '^close ' "$late_log" && fail "the server's late notice was closed, and the program's own gone as well"
+pass "the program's own notice showed at the limit and went when the server's late answer came"
+e2e_quit "$pid" "$wid"
+kill -TERM "$late_pid"
+e2e_poll 10000 sh -c '! kill -0 '"$late_pid"' 2>/dev/null' || fail "the late server did not end"
 
 # --- a session bus that takes connections and never answers --------------------------------------------------
 hostile=$XV_SCRATCH/silent-bus
