@@ -146,6 +146,9 @@ QDBusConnection DesktopNotifications::bus() {
 void DesktopNotifications::ownerChanged(const QString& owner) {
     m_owner = owner;
     if (m_capabilities && owner != m_capabilitiesOwner) m_capabilities.reset();
+    // A question to the owner that has gone no longer holds back asking the new one.
+    ++m_question;
+    m_asking = false;
 }
 
 void DesktopNotifications::Notify(const NotificationRequest& request, QObject* context,
@@ -178,8 +181,8 @@ void DesktopNotifications::askCapabilities() {
     m_asking = true;
     const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     QDBusConnection connection = bus();
-    call(connection, ask, m_receiver.get(), [this](const QDBusMessage& reply) {
-        m_asking = false;
+    call(connection, ask, m_receiver.get(), [this, question = m_question](const QDBusMessage& reply) {
+        if (question == m_question) m_asking = false;
         std::optional<QStringList> capabilities;
         if (answered(reply)) {
             capabilities = reply.arguments().at(0).toStringList();

@@ -71,6 +71,7 @@ class DesktopNotifications final : public NotificationServer {
     QString m_capabilitiesOwner;  // the unique bus name of the program that told them
     std::optional<QString> m_owner;  // the service's owner as the bus last said, once it has said
     bool m_asking = false;
+    uint64_t m_question = 0;  // counts the owners seen, so an answer knows whether its owner is still the one
     // Notices waiting for the capabilities.
     std::vector<std::shared_ptr<Attempt>> m_waiting;
 };
