@@ -164,7 +164,7 @@ void DesktopNotifications::Notify(const NotificationRequest& request, QObject* c
     attempt->done = std::move(done);
     attempt->late = std::move(late);
     // One limit for the whole notice, however many calls it takes.
-    QTimer::singleShot(kNoticeAnswerMs, m_receiver.get(), [attempt] {
+    QTimer::singleShot(kNoticeAnswerMs, Qt::PreciseTimer, m_receiver.get(), [attempt] {
         attempt->tell({std::nullopt, QStringLiteral("no answer within %1 s").arg(kNoticeAnswerMs / 1000)});
     });
     if (m_capabilities) {

@@ -352,6 +352,25 @@ TEST_F(Alerts, ALateAnswerLeavesOneNoticeAndItsIdIsKept) {
     EXPECT_EQ(server.closed.size(), 2U);
 }
 
+// A late answer to a notice that a newer one of the same opening has followed: the newer one stands wherever it
+// shows, and the late one, with its times out of date, is closed.
+TEST_F(Alerts, ALateAnswerToANoticeANewerOneFollowedIsClosed) {
+    server.slow = true;
+    start("[Alert]\r\nWatch1=\"P17\"\r\nLead=1\r\n", kOpens - 61.0);
+    tickAt(kOpens - 60.0);
+    main->alerts().NoticeWindow()->tmrClose_Timer();
+    tickAt(kOpens);  // the open notice, late as well: the program's own notice shows it
+    ASSERT_EQ(server.requests.size(), 2U);
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    server.answerLate();  // the first notice's, id 41
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
+    server.answerLate();  // the open notice's, id 42: the server's stays, the program's own goes
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
+}
+
 TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
     const std::vector<platform::ScreenArea> screens = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}, true},
                                                        {{-1920, 0, 0, 1080}, {-1920, 30, 0, 1080}, false}};
@@ -803,6 +822,7 @@ TEST_F(DesktopNotices, ANoticeWaitsTwoSecondsInAllAndALateAnswerStillBringsItsId
     const auto outcome = notify(service);
     ASSERT_TRUE(settled(outcome));
     const qint64 waited = clock.elapsed();
+    RecordProperty("waited_ms", static_cast<int>(waited));
     EXPECT_FALSE(outcome->result->id) << "answered after " << waited << " ms";
     EXPECT_EQ(outcome->answeredBefore, 0) << "the caller heard before the service answered";
     EXPECT_FALSE(outcome->result->error.isEmpty());
@@ -844,6 +864,25 @@ TEST_F(DesktopNotices, CapabilitiesAreAskedOncePerOwner) {
     EXPECT_EQ(second.capabilitiesAsked, 1) << "the new owner is asked, once";
     EXPECT_EQ(first.capabilitiesAsked, 1);
     EXPECT_EQ(second.notices.size(), 2U);
+}
+
+// A service that hangs on the question of its capabilities and is then replaced: the new owner is asked at once,
+// not after the old one's answer.
+TEST_F(DesktopNotices, ANewOwnerIsAskedWhileTheOldOneStillHangs) {
+    FakeService first(bus.connect(QStringLiteral("first")));
+    ASSERT_TRUE(first.take());
+    first.capabilitiesDelayMs = 3000;
+    const auto stalled = notify(first);
+    ASSERT_TRUE(settled(stalled));
+    EXPECT_FALSE(stalled->result->id);
+    ASSERT_TRUE(first.leave());
+    FakeService second(bus.connect(QStringLiteral("second")));
+    ASSERT_TRUE(second.take());
+    catchUp();
+    const auto next = notify(second);
+    ASSERT_TRUE(settled(next));
+    EXPECT_TRUE(next->result->id) << next->result->error.toStdString();
+    EXPECT_EQ(second.capabilitiesAsked, 1);
 }
 
 // The notice names the icon and the desktop entry by the names the package installs them under.
