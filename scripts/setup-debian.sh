@@ -20,8 +20,9 @@ runtime=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-goth
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 # A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.
 screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
-# A desktop notification server for the moongate alerts' end-to-end test (dbus-monitor, in dbus-bin, listens).
-notices=(dunst)
+# A desktop notification server for the moongate alerts' end-to-end test (dbus-monitor, in dbus-bin, listens), and
+# the system python's GLib bindings for the test's own server that answers late.
+notices=(dunst python3-gi)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
 # xfwm4 composites (opacity only shows under a compositor).
 window_managers=(xfwm4 fluxbox icewm)

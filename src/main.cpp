@@ -9,6 +9,7 @@
 #include "platform/ClockSource.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
+#include "platform/SessionBus.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     // Without a display to connect to, one line says so instead of Qt's abort; a platform that cannot place the
     // window is named once it is connected.
     platform::WatchDisplayConnection();
+    // Before the toolkit touches the session bus: one that takes connections and never answers is left out, or
+    // no window would ever show.
+    platform::LeaveOutSilentBuses();
     QApplication app(argc, argv);
     platform::DisplayConnected();
     QApplication::setApplicationName(platform::AppTitle());

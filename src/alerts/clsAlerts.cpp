@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -124,18 +125,20 @@ frmAlertNotice* clsAlerts::NoticeWindow() const { return m_notice && m_notice->i
 
 void clsAlerts::give(const alerts::Notice& notice, bool test) {
     const int64_t gate = test ? kTestGate : notice.opening.gate;
+    const uint64_t serial = ++m_serial;
+    m_latest[gate] = serial;
     platform::NotificationRequest request;
     request.summary = notice.summary;
     request.body = notice.body;
     request.sound = m_choice.sound;
     const auto known = m_serverIds.find(gate);
     request.replaces = test || known == m_serverIds.end() ? 0 : known->second;
-    m_server->Notify(request, this, [this, notice, gate, test](const platform::NotificationResult& result) {
+    const auto done = [this, notice, gate, test](const platform::NotificationResult& result) {
         if (result.id) {
             m_serverFailed = false;
             if (!test) m_serverIds[gate] = *result.id;
             // The server shows this opening now: the program's own notice of it goes.
-            if (m_notice && m_noticeGate == gate) m_notice->close();
+            withdrawOwnNotice(gate);
             return;
         }
         if (!m_serverFailed) {
@@ -151,12 +154,53 @@ void clsAlerts::give(const alerts::Notice& notice, bool test) {
             m_serverIds.erase(shown);
         }
         showOwnNotice(notice, gate);
-    });
+    };
+    m_server->Notify(request, this, done,
+                     [this, gate, test, serial](uint32_t id) { lateAnswer(gate, test, serial, id); });
+}
+
+void clsAlerts::lateAnswer(int64_t gate, bool test, uint64_t serial, uint32_t id) {
+    m_serverFailed = false;
+    const bool newest = m_latest[gate] == serial;
+    if (newest && ownNoticeShows(gate)) {
+        // The same notice in two places: the server's stays, where the desktop keeps its notices, and the program's
+        // own of this opening goes.
+        withdrawOwnNotice(gate);
+    } else {
+        // The user has seen it in the program's own notice already, or a newer notice of the opening stands.
+        m_server->Close(id);
+    }
+    // The id is kept all the same, so the opening's next notice takes the place of this one on the server.
+    if (!test && newest) m_serverIds[gate] = id;
+}
+
+bool clsAlerts::ownNoticeShows(int64_t gate) const {
+    if (NoticeWindow() == nullptr) return false;
+    return std::any_of(m_own.begin(), m_own.end(), [gate](const OwnNotice& own) { return own.gate == gate; });
 }
 
 void clsAlerts::showOwnNotice(const alerts::Notice& notice, int64_t gate) {
     if (!m_notice) m_notice = std::make_unique<frmAlertNotice>(m_desktop);
-    m_noticeGate = gate;
+    // A window that has gone took its list with it.
+    if (NoticeWindow() == nullptr) m_own.clear();
+    const auto same = std::find_if(m_own.begin(), m_own.end(), [gate](const OwnNotice& own) { return own.gate == gate; });
+    if (same != m_own.end()) m_own.erase(same);
+    // The gate that opens first comes first; a notice of the same moment goes under the ones that came before it.
+    const OwnNotice own{gate, notice.opening.opens, notice.summary, notice.body};
+    const auto place = std::upper_bound(m_own.begin(), m_own.end(), own,
+                                        [](const OwnNotice& a, const OwnNotice& b) { return a.opens < b.opens; });
+    m_own.insert(place, own);
     if (m_choice.sound) QApplication::beep();
-    m_notice->ShowNotice(notice.summary, notice.body, m_strip.frameGeometry());
+    std::vector<NoticeText> texts;
+    for (const OwnNotice& shown : m_own) texts.push_back({shown.summary, shown.body});
+    m_notice->ShowNotices(texts, m_strip.frameGeometry());
+}
+
+void clsAlerts::withdrawOwnNotice(int64_t gate) {
+    if (!ownNoticeShows(gate)) return;
+    m_own.erase(std::remove_if(m_own.begin(), m_own.end(), [gate](const OwnNotice& own) { return own.gate == gate; }),
+                m_own.end());
+    std::vector<NoticeText> texts;
+    for (const OwnNotice& shown : m_own) texts.push_back({shown.summary, shown.body});
+    m_notice->ShowNotices(texts, m_strip.frameGeometry(), false);
 }

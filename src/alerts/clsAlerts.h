@@ -1,7 +1,8 @@
 #pragma once
 // The moongate alerts at work: the user's choice, the plan of what is due, and the delivery of each notice to the
-// desktop's notification service, or to the program's own notice window where none answers (never both). The
-// strip calls it on every tick and wakes for its moments.
+// desktop's notification service, or to the program's own notice window where none answers (never both: a
+// service that answers after its time has run out keeps its notice only while the program's own still shows it,
+// and the program's own goes). The strip calls it on every tick and wakes for its moments.
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "alerts/AlertPlan.h"
 #include "alerts/frmAlertNotice.h"
@@ -55,7 +57,11 @@ class clsAlerts : public QObject {
   private:
     void changed();
     void give(const alerts::Notice& notice, bool test);
+    void lateAnswer(int64_t gate, bool test, uint64_t serial, uint32_t id);
     void showOwnNotice(const alerts::Notice& notice, int64_t gate);
+    // The server shows the opening's notice now: it leaves the program's own.
+    void withdrawOwnNotice(int64_t gate);
+    bool ownNoticeShows(int64_t gate) const;
 
     const QWidget& m_strip;
     const platform::ClockSource& m_clock;
@@ -72,8 +78,18 @@ class clsAlerts : public QObject {
 
     // The server's id of the last notice of each opening, so the open notice takes the place of the first.
     std::map<int64_t, uint32_t> m_serverIds;
+    // The newest notice given for each opening, by its serial number, so a late answer to an older one is known.
+    std::map<int64_t, uint64_t> m_latest;
+    uint64_t m_serial = 0;
     // Whether the last notice reached a server; a failure is reported once until one reaches it again.
     bool m_serverFailed = false;
     std::unique_ptr<frmAlertNotice> m_notice;
-    int64_t m_noticeGate = -1;
+    // What the program's own notice shows while it shows, the most urgent first.
+    struct OwnNotice {
+        int64_t gate;
+        double opens;
+        QString summary;
+        QString body;
+    };
+    std::vector<OwnNotice> m_own;
 };

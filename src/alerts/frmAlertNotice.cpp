@@ -8,11 +8,15 @@ namespace {
 
 constexpr int32_t kMarginPixels = 16;
 constexpr float kWidthTwips = 4800;
+// Each notice takes a band of the window: its summary, and room for its body on two lines, should a large font
+// need them.
+constexpr float kTopTwips = 90;
+constexpr float kBandTwips = 930;
 
 }  // namespace
 
 frmAlertNotice::frmAlertNotice(const platform::Desktop& desktop)
-    : lblSummary(this), lblBody(this), tmrClose(this, [this] { tmrClose_Timer(); }), m_desktop(desktop) {
+    : tmrClose(this, [this] { tmrClose_Timer(); }), m_desktop(desktop) {
     // No frame, not in the taskbar, above the other windows, and never given the keyboard: a player in the middle
     // of a fight keeps typing into the game.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
@@ -25,23 +29,41 @@ frmAlertNotice::frmAlertNotice(const platform::Desktop& desktop)
     setObjectName(QStringLiteral("frmAlertNotice"));
     setScreenReaderRole(platform::ScreenReaderRole::Notification);
     platform::SetFormColours(*this, COLOR_INFOBK, COLOR_WINDOWTEXT);
-    lblSummary.Move(120, 90, kWidthTwips - 240, 270);
-    lblSummary.setFontBold(true);
-    lblSummary.onClick([this] { close(); });
-    // Room for the body on two lines, should a large font need them.
-    lblBody.Move(120, 420, kWidthTwips - 240, 480);
-    setFixedSize(platform::TwipsToPixelsX(kWidthTwips), platform::TwipsToPixelsY(1020));
     tmrClose.setEnabled(false);
     tmrClose.setInterval(kNoticeShownMs);
 }
 
-void frmAlertNotice::ShowNotice(const QString& summary, const QString& body, const QRect& strip) {
-    setCaption(summary);
-    lblSummary.setCaption(summary);
-    lblBody.setCaption(body);
+void frmAlertNotice::ShowNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh) {
+    if (notices.empty()) {
+        close();
+        return;
+    }
+    while (lblSummary.size() < notices.size()) {
+        const float top = kTopTwips + kBandTwips * static_cast<float>(lblSummary.size());
+        auto summary = std::make_unique<platform::Label>(this);
+        summary->Move(120, top, kWidthTwips - 240, 270);
+        summary->setFontBold(true);
+        summary->onClick([this] { close(); });
+        auto body = std::make_unique<platform::TextBlock>(this);
+        body->Move(120, top + 330, kWidthTwips - 240, 480);
+        lblSummary.push_back(std::move(summary));
+        lblBody.push_back(std::move(body));
+    }
+    for (size_t i = 0; i < lblSummary.size(); ++i) {
+        const bool used = i < notices.size();
+        lblSummary[i]->setCaption(used ? notices[i].summary : QString());
+        lblBody[i]->setCaption(used ? notices[i].body : QString());
+        lblSummary[i]->setVisible(used);
+        lblBody[i]->setVisible(used);
+    }
+    setCaption(notices.front().summary);
+    setFixedSize(platform::TwipsToPixelsX(kWidthTwips),
+                 platform::TwipsToPixelsY(kTopTwips + kBandTwips * static_cast<float>(notices.size())));
     move(NoticePlace(m_desktop.Screens(), strip, size()));
-    tmrClose.setEnabled(false);
-    tmrClose.setEnabled(true);
+    if (fresh || !tmrClose.Enabled()) {
+        tmrClose.setEnabled(false);
+        tmrClose.setEnabled(true);
+    }
     if (!isVisible()) {
         show();
         platform::SetWindowPos(*this, platform::InsertAfter::HWND_TOPMOST);

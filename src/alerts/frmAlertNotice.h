@@ -1,10 +1,12 @@
 #pragma once
 // The program's own notice, for desktops where no notification service answers: a small window on top of the
 // others near the bottom right corner of the strip's monitor, which takes no focus and goes away after ten
-// seconds or at a click. Screen readers read it out as a notification as it appears.
+// seconds or at a click. It lists every notice that is due, one under the other, the most urgent first, and takes
+// its title from that one. Screen readers read it out as a notification as it appears.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -12,16 +14,24 @@
 #include "platform/FormControls.h"
 #include "platform/Screen.h"
 
+// One notice in the list: its first line, in bold, and its times.
+struct NoticeText {
+    QString summary;
+    QString body;
+};
+
 class frmAlertNotice : public platform::Form {
   public:
     explicit frmAlertNotice(const platform::Desktop& desktop);
 
-    // Shows the notice (or puts new texts into the one showing) beside the strip's place, for ten seconds again.
-    void ShowNotice(const QString& summary, const QString& body, const QRect& strip);
+    // Shows the notices in this order (or puts them into the window showing) beside the strip's place; fresh
+    // ones show for ten seconds again, a list that only lost a notice keeps the time it had left.
+    void ShowNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh = true);
     void tmrClose_Timer();
 
-    platform::Label lblSummary;
-    platform::TextBlock lblBody;
+    // One of each for every notice the window can show; those past the list are hidden.
+    std::vector<std::unique_ptr<platform::Label>> lblSummary;
+    std::vector<std::unique_ptr<platform::TextBlock>> lblBody;
     platform::Timer tmrClose;
 
   protected:

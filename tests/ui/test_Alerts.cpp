@@ -1,10 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "alerts/clsAlerts.h"
@@ -15,32 +32,69 @@
 #include "common/modCommon.h"
 #include "platform/Colours.h"
 #include "platform/Notifications.h"
+#include "platform/SessionBus.h"
 #include "strip/frmMain.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/SettingsFolderTest.h"
 
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
-// A notification server that keeps what it was handed, and answers with an id or, when told to, with an error.
+// A notification server that keeps what it was handed, and answers with an id or, when told to, with an error,
+// or not in time: then the caller hears of no answer, and the id comes when the test says.
 class FakeServer final : public platform::NotificationServer {
   public:
     void Notify(const platform::NotificationRequest& request, QObject*,
-                std::function<void(const platform::NotificationResult&)> done) override {
+                std::function<void(const platform::NotificationResult&)> done,
+                std::function<void(uint32_t)> late) override {
         requests.push_back(request);
         if (fails) {
             done({std::nullopt, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: gone")});
+        } else if (slow) {
+            done({std::nullopt, QStringLiteral("no answer within 2 s")});
+            lateAnswers.push_back([late = std::move(late), id = nextId++] { late(id); });
         } else {
             done({nextId++, QString()});
         }
     }
     void Close(uint32_t id) override { closed.push_back(id); }
+    // The server answers the oldest notice it has held back.
+    void answerLate() {
+        ASSERT_FALSE(lateAnswers.empty());
+        const auto answer = lateAnswers.front();
+        lateAnswers.erase(lateAnswers.begin());
+        answer();
+    }
 
     std::vector<platform::NotificationRequest> requests;
     std::vector<uint32_t> closed;
+    std::vector<std::function<void()>> lateAnswers;
     bool fails = false;
+    bool slow = false;
     uint32_t nextId = 41;
 };
+
+// The texts the program's own notice shows, top to bottom.
+QStringList shownTexts(const QWidget& notice) {
+    std::vector<std::pair<QPoint, QString>> texts;
+    // The controls declare no meta-object of their own, so the widgets are told apart by their C++ type.
+    for (const QWidget* child : notice.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&notice)) continue;
+        if (const auto* label = dynamic_cast<const platform::Label*>(child)) {
+            texts.emplace_back(label->pos(), label->Caption());
+        } else if (const auto* block = dynamic_cast<const platform::TextBlock*>(child)) {
+            texts.emplace_back(block->pos(), block->Caption());
+        }
+    }
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QStringList shown;
+    for (const auto& text : texts) shown << text.second;
+    return shown;
+}
 
 QByteArray destinations(int count) {
     QByteArray text = "[MoonGate]\r\n";
@@ -168,8 +222,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     tickAt(kOpens - 180.0);
     frmAlertNotice* notice = main->alerts().NoticeWindow();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->lblSummary.Caption(), QStringLiteral("ムーンゲート: P17"));
-    EXPECT_EQ(notice->lblBody.Caption(), kBefore);
+    EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kBefore}));
     EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17"));
     EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -184,7 +237,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     // The open notice takes its place in the same window, and the server is not asked in a storm.
     tickAt(kOpens);
     EXPECT_EQ(main->alerts().NoticeWindow(), notice);
-    EXPECT_EQ(notice->lblBody.Caption(), kOpen);
+    EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
     EXPECT_EQ(server.requests.size(), 2U);
     const std::string said = testing::internal::GetCapturedStderr();
     size_t lines = 0;
@@ -199,8 +252,123 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     main->alerts().SendTest();
     notice = main->alerts().NoticeWindow();
     ASSERT_NE(notice, nullptr);
-    QTest::mouseClick(&notice->lblSummary, Qt::LeftButton);
+    QTest::mouseClick(notice->lblSummary.at(0).get(), Qt::LeftButton);
     EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+}
+
+// Without a server, every notice that is due shows in the program's own notice, the most urgent (the gate that
+// opens first) at the top: two that fall due together, or the more urgent one after the other (its destination
+// watched from then on).
+TEST_F(Alerts, WithoutAServerEveryDueNoticeShowsMostUrgentFirst) {
+    server.fails = true;
+    const QString p17 = QStringLiteral("13:38 に開門（あと 17 分）、13:56 に閉門");
+    const QString p18 = QStringLiteral("14:14 に開門（あと 53 分）、14:32 に閉門");
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "due together" : "the more urgent one later");
+        // A lead of an hour from 16 minutes before P17's opening: P17's and P18's notices are due.
+        start(together ? "[Alert]\r\nWatch1=\"P18\"\r\nWatch2=\"P17\"\r\nLead=60\r\n"
+                       : "[Alert]\r\nWatch1=\"P18\"\r\nLead=60\r\n",
+              kOpens - 1000.0);
+        main->move(100, 100);
+        tickAt(kOpens - 999.0);
+        if (!together) {
+            ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+            EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P18"), p18}));
+            main->alerts().setWatched(QStringLiteral("P17"), true);
+            tickAt(kOpens - 998.0);
+        }
+        frmAlertNotice* notice = main->alerts().NoticeWindow();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), together ? p17 : QStringLiteral(
+                                                                                        "13:38 に開門（あと 17 分）、13:56 に閉門"),
+                                                    QStringLiteral("ムーンゲート: P18"), p18}));
+        EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17")) << "screen readers hear the most urgent first";
+        // Both fit, in the bottom right corner of the work area.
+        const QRect place = notice->frameGeometry();
+        EXPECT_EQ(place.right() + 1 + 16, 1280);
+        EXPECT_EQ(place.bottom() + 1 + 16, 994);
+        for (const QWidget* child : notice->findChildren<QWidget*>()) {
+            if (child->isVisibleTo(notice)) {
+                EXPECT_TRUE(notice->rect().contains(child->geometry())) << child->y();
+            }
+        }
+    }
+
+    // P17's gate opens: its open notice takes the place of its first, still at the top.
+    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    tickAt(kOpens);
+    EXPECT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(shownTexts(*notice),
+              (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen, QStringLiteral("ムーンゲート: P18"), p18}));
+
+    // All of it goes after its ten seconds; the next notice starts a list of its own.
+    notice->tmrClose_Timer();
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    main->alerts().SendTest();
+    ASSERT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(shownTexts(*notice).size(), 2) << shownTexts(*notice).join(QLatin1Char('|')).toStdString();
+}
+
+// A server that answers after the notice's time ran out (its own notice showed instead): never two notices. The
+// server's late notice stays, the program's own notice of that opening goes, and the open notice replaces the
+// server's; when the program's own notice had already gone, the late one is closed as soon as it comes.
+TEST_F(Alerts, ALateAnswerLeavesOneNoticeAndItsIdIsKept) {
+    server.slow = true;
+    start("[Alert]\r\nWatch1=\"P17\"\r\nWatch2=\"P18\"\r\nLead=60\r\n", kOpens - 1000.0);
+    tickAt(kOpens - 999.0);
+    ASSERT_EQ(server.requests.size(), 2U);
+    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(shownTexts(*notice).size(), 4);
+
+    server.answerLate();  // P17's, id 41
+    EXPECT_TRUE(server.closed.empty()) << "the server's notice stays";
+    ASSERT_EQ(main->alerts().NoticeWindow(), notice) << "P18 is still only in the program's own notice";
+    EXPECT_EQ(shownTexts(*notice),
+              (QStringList{QStringLiteral("ムーンゲート: P18"), QStringLiteral("14:14 に開門（あと 53 分）、14:32 に閉門")}));
+    server.answerLate();  // P18's, id 42
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "both are the server's now";
+    EXPECT_TRUE(server.closed.empty());
+
+    // The open notice of P17 takes the place of the server's late one; it is late as well, and the server's first
+    // notice leaves when the program's own shows the open one. By the time the answer comes the program's own
+    // notice has gone: the user has seen it, and the late notice is closed at once.
+    tickAt(kOpens);
+    ASSERT_EQ(server.requests.size(), 3U);
+    EXPECT_EQ(server.requests[2].replaces, 41U);
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    main->alerts().NoticeWindow()->tmrClose_Timer();
+    server.answerLate();  // id 43
+    EXPECT_EQ(server.closed, (std::vector<uint32_t>{41U, 43U}));
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+
+    // A test notice that comes late goes the same way, and replaces nothing.
+    main->alerts().SendTest();
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    server.answerLate();
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(server.requests.back().replaces, 0U);
+    EXPECT_EQ(server.closed.size(), 2U);
+}
+
+// A late answer to a notice that a newer one of the same opening has followed: the newer one stands wherever it
+// shows, and the late one, with its times out of date, is closed.
+TEST_F(Alerts, ALateAnswerToANoticeANewerOneFollowedIsClosed) {
+    server.slow = true;
+    start("[Alert]\r\nWatch1=\"P17\"\r\nLead=1\r\n", kOpens - 61.0);
+    tickAt(kOpens - 60.0);
+    main->alerts().NoticeWindow()->tmrClose_Timer();
+    tickAt(kOpens);  // the open notice, late as well: the program's own notice shows it
+    ASSERT_EQ(server.requests.size(), 2U);
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    server.answerLate();  // the first notice's, id 41
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
+    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
+    server.answerLate();  // the open notice's, id 42: the server's stays, the program's own goes
+    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
 }
 
 TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
@@ -608,6 +776,357 @@ TEST_F(Alerts, AHugeOffsetRunsTheAlertsAndTheTimetable) {
         list.tmrPassTimer_Timer();
         EXPECT_FALSE(list.lblOpen[1]->Caption().isEmpty());
         EXPECT_FALSE(list.lblMoongate[40]->Caption().isEmpty());
+    }
+}
+
+// --- the desktop's notification service over D-Bus ----------------------------------------------------------
+
+// A session bus of the test's own: dbus-daemon with its configuration and socket in a temporary folder.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        const QString socket = m_folder.filePath(QStringLiteral("bus"));
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly)) return;
+        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                    "<busconfig><type>session</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
+                                    "</policy></busconfig>\n")
+                         .arg(socket)
+                         .toUtf8());
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (!m_daemon.waitForReadyRead(10000)) return;
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : m_names) QDBusConnection::disconnectFromBus(name);
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // A connection of its own to the bus, closed with it.
+    QDBusConnection connect(const QString& name) {
+        m_names << name;
+        return QDBusConnection::connectToBus(address, name);
+    }
+
+    QString address;
+
+  private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QStringList m_names;
+};
+
+// A notification service on the bus that answers as slowly as told, and keeps what it was asked.
+class FakeService final : public QDBusVirtualObject {
+  public:
+    explicit FakeService(QDBusConnection connection) : m_connection(std::move(connection)) {
+        m_connection.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), this);
+    }
+    bool take() { return m_connection.registerService(QStringLiteral("org.freedesktop.Notifications")); }
+    bool leave() { return m_connection.unregisterService(QStringLiteral("org.freedesktop.Notifications")); }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString member = message.member();
+        QDBusMessage reply;
+        int delay = 0;
+        if (member == QStringLiteral("GetCapabilities")) {
+            ++capabilitiesAsked;
+            reply = message.createReply(QVariant(capabilities));
+            delay = capabilitiesDelayMs;
+        } else if (member == QStringLiteral("Notify")) {
+            notices.push_back(message.arguments());
+            if (failNotify) {
+                reply = message.createErrorReply(QStringLiteral("org.freedesktop.Notifications.Error.Refused"),
+                                                 QStringLiteral("refused"));
+            } else {
+                reply = message.createReply(QVariant::fromValue(nextId++));
+            }
+            delay = notifyDelayMs;
+        } else if (member == QStringLiteral("CloseNotification")) {
+            closed.push_back(message.arguments().value(0).toUInt());
+            reply = message.createReply();
+        } else {
+            return false;
+        }
+        QTimer::singleShot(delay, this, [this, connection, reply] {
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                reply.arguments().at(0).userType() == QMetaType::UInt) {
+                ++noticesAnswered;
+            }
+            connection.send(reply);
+        });
+        return true;
+    }
+
+    QStringList capabilities{QStringLiteral("body")};
+    int capabilitiesDelayMs = 0;
+    int notifyDelayMs = 0;
+    bool failNotify = false;
+    int capabilitiesAsked = 0;
+    int noticesAnswered = 0;
+    std::vector<QVariantList> notices;
+    std::vector<uint32_t> closed;
+    uint32_t nextId = 7;
+
+  private:
+    QDBusConnection m_connection;
+};
+
+// What became of one notice handed to the client.
+struct Outcome {
+    std::optional<platform::NotificationResult> result;
+    int answeredBefore = -1;  // how many notices the service had answered when the result came
+    std::optional<uint32_t> late;
+};
+
+class DesktopNotices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (scripts/setup-debian.sh test installs it)";
+        client = bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(client.isConnected());
+        notices.emplace(client);
+    }
+
+    // Hands a notice to the client and keeps what becomes of it.
+    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17")) {
+        auto outcome = std::make_shared<Outcome>();
+        platform::NotificationRequest request;
+        request.summary = summary;
+        request.body = kBefore;
+        notices->Notify(
+            request, &context,
+            [outcome, &service](const platform::NotificationResult& result) {
+                outcome->result = result;
+                outcome->answeredBefore = service.noticesAnswered;
+            },
+            [outcome](uint32_t id) { outcome->late = id; });
+        return outcome;
+    }
+    static bool settled(const std::shared_ptr<Outcome>& outcome) {
+        return QTest::qWaitFor([&] { return outcome->result.has_value(); }, 10000);
+    }
+    // Lets every message the bus has sent the client so far reach it: the bus answers in order.
+    void catchUp() {
+        client.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    PrivateBus bus;
+    QDBusConnection client{QString()};
+    QObject context;
+    std::optional<platform::DesktopNotifications> notices;
+};
+
+// A slow service: the capabilities take 1.2 s and the notice another 1.2 s. The notice may wait two seconds in
+// all; the service's late answer still reaches the caller, with the id it needs to replace or close that notice.
+TEST_F(DesktopNotices, ANoticeWaitsTwoSecondsInAllAndALateAnswerStillBringsItsId) {
+    FakeService service(bus.connect(QStringLiteral("service")));
+    ASSERT_TRUE(service.take());
+    service.capabilitiesDelayMs = 1200;
+    service.notifyDelayMs = 1200;
+    QElapsedTimer clock;
+    clock.start();
+    const auto outcome = notify(service);
+    ASSERT_TRUE(settled(outcome));
+    const qint64 waited = clock.elapsed();
+    RecordProperty("waited_ms", static_cast<int>(waited));
+    EXPECT_FALSE(outcome->result->id) << "answered after " << waited << " ms";
+    EXPECT_EQ(outcome->answeredBefore, 0) << "the caller heard before the service answered";
+    EXPECT_FALSE(outcome->result->error.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->late.has_value(); }, 10000)) << "the late id was dropped";
+    EXPECT_EQ(*outcome->late, 7U);
+    ASSERT_EQ(service.notices.size(), 1U);
+
+    // With the capabilities known, a quick answer is the notice's own.
+    service.notifyDelayMs = 0;
+    const auto second = notify(service);
+    ASSERT_TRUE(settled(second));
+    EXPECT_EQ(second->result->id, std::optional<uint32_t>(8U));
+    EXPECT_EQ(service.capabilitiesAsked, 1);
+}
+
+// The capabilities are asked once of each owner of the service: not again after a failed notice, but again when
+// another program takes the service (its capabilities may differ: this one plays sounds).
+TEST_F(DesktopNotices, CapabilitiesAreAskedOncePerOwner) {
+    FakeService first(bus.connect(QStringLiteral("first")));
+    ASSERT_TRUE(first.take());
+    ASSERT_TRUE(settled(notify(first)));
+    first.failNotify = true;
+    const auto refused = notify(first);
+    ASSERT_TRUE(settled(refused));
+    EXPECT_FALSE(refused->result->id);
+    EXPECT_TRUE(refused->result->error.contains(QStringLiteral("Refused"))) << refused->result->error.toStdString();
+    first.failNotify = false;
+    ASSERT_TRUE(settled(notify(first)));
+    EXPECT_EQ(first.capabilitiesAsked, 1);
+    EXPECT_EQ(first.notices.size(), 3U);
+
+    ASSERT_TRUE(first.leave());
+    FakeService second(bus.connect(QStringLiteral("second")));
+    second.capabilities << QStringLiteral("sound");
+    ASSERT_TRUE(second.take());
+    catchUp();
+    ASSERT_TRUE(settled(notify(second)));
+    ASSERT_TRUE(settled(notify(second)));
+    EXPECT_EQ(second.capabilitiesAsked, 1) << "the new owner is asked, once";
+    EXPECT_EQ(first.capabilitiesAsked, 1);
+    EXPECT_EQ(second.notices.size(), 2U);
+}
+
+// A service that hangs on the question of its capabilities and is then replaced: the new owner is asked at once,
+// not after the old one's answer.
+TEST_F(DesktopNotices, ANewOwnerIsAskedWhileTheOldOneStillHangs) {
+    FakeService first(bus.connect(QStringLiteral("first")));
+    ASSERT_TRUE(first.take());
+    first.capabilitiesDelayMs = 3000;
+    const auto stalled = notify(first);
+    ASSERT_TRUE(settled(stalled));
+    EXPECT_FALSE(stalled->result->id);
+    ASSERT_TRUE(first.leave());
+    FakeService second(bus.connect(QStringLiteral("second")));
+    ASSERT_TRUE(second.take());
+    catchUp();
+    const auto next = notify(second);
+    ASSERT_TRUE(settled(next));
+    EXPECT_TRUE(next->result->id) << next->result->error.toStdString();
+    EXPECT_EQ(second.capabilitiesAsked, 1);
+}
+
+// The notice names the icon and the desktop entry by the names the package installs them under.
+TEST_F(DesktopNotices, TheNoticeNamesTheInstalledIconAndDesktopEntry) {
+    FakeService service(bus.connect(QStringLiteral("service")));
+    ASSERT_TRUE(service.take());
+    ASSERT_TRUE(settled(notify(service)));
+    ASSERT_EQ(service.notices.size(), 1U);
+    const QVariantList& arguments = service.notices.front();
+    ASSERT_EQ(arguments.size(), 8);
+    EXPECT_EQ(arguments.at(2).toString(), QStringLiteral("io.github.horaweld.horaweld")) << "app_icon";
+    QVariantMap hints;
+    arguments.at(6).value<QDBusArgument>() >> hints;
+    EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("io.github.horaweld.horaweld"));
+    EXPECT_TRUE(hints.contains(QStringLiteral("image-data")));
+}
+
+// --- whether the session bus answers, before the toolkit touches it ----------------------------------------------
+
+// A listening socket in a temporary folder that behaves as told once a client connects: it never takes the
+// connection, hangs up at once, or says OK to the authentication and then nothing.
+class HostileBus {
+  public:
+    enum class Manner { NeverAccepts, HangsUp, AuthenticatesThenSilent };
+
+    explicit HostileBus(Manner manner) : m_manner(manner) {
+        path = m_folder.filePath(QStringLiteral("bus")).toStdString();
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un place{};
+        place.sun_family = AF_UNIX;
+        std::memcpy(place.sun_path, path.data(), std::min(path.size(), sizeof place.sun_path - 1));
+        if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&place), sizeof place) != 0 ||
+            ::listen(m_listener, 4) != 0) {
+            path.clear();
+            return;
+        }
+        if (manner != Manner::NeverAccepts) m_thread = std::thread([this] { serve(); });
+    }
+    ~HostileBus() {
+        m_stop = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listener);
+    }
+    HostileBus(const HostileBus&) = delete;
+    HostileBus& operator=(const HostileBus&) = delete;
+
+    std::string path;
+
+  private:
+    void serve() {
+        while (!m_stop) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0) return;
+            if (m_manner == Manner::AuthenticatesThenSilent) {
+                char buffer[256];
+                std::string said;
+                while (said.find("\r\n") == std::string::npos) {
+                    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                    if (n <= 0) break;
+                    said.append(buffer, static_cast<size_t>(n));
+                }
+                const std::string ok = "OK 0123456789abcdef0123456789abcdef\r\n";
+                (void)::send(client, ok.data(), ok.size(), MSG_NOSIGNAL);
+                // Holds the connection, silent, until the client goes.
+                while (::recv(client, buffer, sizeof buffer, 0) > 0) {
+                }
+            }
+            ::close(client);
+        }
+    }
+
+    Manner m_manner;
+    QTemporaryDir m_folder;
+    int m_listener = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The check answers within its limit whatever listens at the address, and says which of the kinds it is.
+TEST(SessionBusCheck, TellsABusThatAnswersFromOneThatDoesNot) {
+    using platform::BusAnswer;
+    using Manner = HostileBus::Manner;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (scripts/setup-debian.sh test installs it)";
+    HostileBus silent(Manner::NeverAccepts);
+    HostileBus hangsUp(Manner::HangsUp);
+    HostileBus mute(Manner::AuthenticatesThenSilent);
+    for (const HostileBus* hostile : {&silent, &hangsUp, &mute}) ASSERT_FALSE(hostile->path.empty());
+    const std::string real = bus.address.toStdString();
+    QTemporaryDir empty;
+    const std::string nowhere = "unix:path=" + empty.filePath(QStringLiteral("none")).toStdString();
+    // The real bus's socket, its last letter escaped as the D-Bus library writes a byte.
+    std::string escaped = real.substr(0, real.find(','));
+    escaped = escaped.substr(0, escaped.size() - 1) + "%" + QByteArray(1, escaped.back()).toHex().toStdString();
+    struct Case {
+        const char* what;
+        std::string address;
+        BusAnswer answer;
+    };
+    const Case cases[] = {
+        {"a bus", real, BusAnswer::Answers},
+        {"a bus named with an escape", escaped, BusAnswer::Answers},
+        {"nothing at the path, then a bus", nowhere + ";" + real, BusAnswer::Answers},
+        {"nothing at the path", nowhere, BusAnswer::Absent},
+        {"a listener that hangs up", "unix:path=" + hangsUp.path, BusAnswer::Absent},
+        {"a listener that never takes the connection", "unix:path=" + silent.path, BusAnswer::Silent},
+        {"one that says OK and then nothing to Hello", "unix:path=" + mute.path, BusAnswer::Silent},
+        {"a silent one before a bus: the library would wait there", "unix:path=" + silent.path + ";" + real,
+         BusAnswer::Silent},
+        {"a kind the check does not try", "tcp:host=localhost,port=1", BusAnswer::Unchecked},
+        {"a broken escape", "unix:path=/tmp/%zz", BusAnswer::Absent},
+    };
+    constexpr std::chrono::milliseconds kLimit{300};
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const BusAnswer answer = platform::ProbeBus(c.address, c.answer == BusAnswer::Silent ? kLimit : std::chrono::seconds(10));
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(answer, c.answer) << c.what << ": " << c.address;
+        if (c.answer == BusAnswer::Silent) {
+            EXPECT_GE(took, kLimit) << c.what << ": waited its time";
+            // Its own limit, and no other wait: a check that could hang would be worse than none.
+            EXPECT_LT(took, kLimit + std::chrono::seconds(5)) << c.what;
+        }
     }
 }
 

@@ -92,7 +92,7 @@ TEST(Theme, IsTheOneTheRunAskedFor) {
 class AbsentServer final : public platform::NotificationServer {
   public:
     void Notify(const platform::NotificationRequest&, QObject*,
-                std::function<void(const platform::NotificationResult&)> done) override {
+                std::function<void(const platform::NotificationResult&)> done, std::function<void(uint32_t)>) override {
         done({std::nullopt, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: none")});
     }
     void Close(uint32_t) override {}
