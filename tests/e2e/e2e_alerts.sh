@@ -194,6 +194,8 @@ data = open(sys.argv[1], "rb").read()
 data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
 open(sys.argv[1], "wb").write(data)
 PY
+# A new opening for this part: the file's memory of the openings announced so far is not its business.
+sed -i '/^Announced=/d' "$ini"
 e2e_start pid wid
 pass "a server that answers 4 s late on the bus; clock watching $name, opening at $opens"
 notice=$(xv_find_window "$pid" '^ムーンゲート: ' 25000) || fail "no notice window of the program's own within 25 s"
@@ -230,6 +232,7 @@ data = open(sys.argv[1], "rb").read()
 data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
 open(sys.argv[1], "wb").write(data)
 PY
+sed -i '/^Announced=/d' "$ini"
 : >"$XV_SCRATCH/spawn.log"
 started=$(xv_now_ms)
 xv_spawn pid env DBUS_SESSION_BUS_ADDRESS="unix:path=$hostile" "$program"
