@@ -61,6 +61,11 @@ void WindowKeeper::beforeMap() {
     m_askedAt = m_window.pos();
 }
 
+void WindowKeeper::movedByProgram(QPoint place) {
+    m_askedAt = place;
+    m_placedByProgram = true;
+}
+
 void WindowKeeper::afterMap() {
     m_mapPending = false;
     m_sinceMap.start();
@@ -85,7 +90,10 @@ void WindowKeeper::place(bool backToAskedPlace) {
     }
     FrameOrigin origin{wanted.left, wanted.top};
     if (m_keepOnWorkArea) origin = KeepOnWorkArea(SystemDesktop().Screens(), wanted);
-    if (origin.x != frame.left || origin.y != frame.top) m_window.move(origin.x, origin.y);
+    if (origin.x == frame.left && origin.y == frame.top) return;
+    m_window.move(origin.x, origin.y);
+    // Kept on the work area, that is where the program has the window now.
+    if (m_placedByProgram) m_askedAt = QPoint(origin.x, origin.y);
 }
 
 }  // namespace platform
