@@ -33,8 +33,9 @@ class WindowKeeper : public QObject {
     void beforeMap();
     void afterMap();
     // Moves the frame onto the work area (when kept there); once framed, also back to where the program put it when
-    // the window manager framed it a border's width off.
-    void place(bool backToAskedPlace);
+    // the window manager framed it a border's width off. True when it asked for a move.
+    bool place(bool backToAskedPlace);
+    void settle();
 
     QWidget& m_window;
     // Where the program last put the frame's top-left corner, if it did: before the window was mapped, or since.
@@ -46,6 +47,7 @@ class WindowKeeper : public QObject {
     // right.
     QElapsedTimer m_sinceMap;
     QTimer m_settle;
+    int32_t m_retries = 0;
     bool m_mapPending = false;
     bool m_keepOnWorkArea = true;
     bool m_skipTaskbar = false;
