@@ -39,6 +39,12 @@ constexpr float kOffWindow = -48000.0F;
 // How long a window that moved must stay put before its move counts as over.
 constexpr int32_t kMoveRestMs = 250;
 
+// The moongate caption's own name, as designed.
+const QString& moonGateCaption() {
+    static const QString caption = QStringLiteral("ムーンゲート");
+    return caption;
+}
+
 // The width a caption label sizing itself to its text takes for text.
 float textWidth(const platform::Label& label, const QString& text) {
     platform::TextLine line;
@@ -255,13 +261,6 @@ bool frmMain::Form_Load() {
         style.label.setFontName(QString::fromLatin1(style.font));
         style.label.setFontBold(true);
         if (style.height > 0) style.label.setHeight(style.height);
-    }
-    // The moongate's state as the first tick will show it, so that the row is laid out, and the width stored at
-    // the last quit comes back, with the text it keeps rather than the caption it was designed with.
-    {
-        const platform::LocalDateTime now = m_clock.now();
-        const GameClock game = GameClock::at(now.secondsSinceMidnight, m_adjust);
-        GetMoongateIndex(moongate::realDayCount(now.year, now.month, now.day), game.timeDay, game.hour);
     }
     ArrangeLabels(mnuPopupHideRealDatetime.Checked());
     checkClockSync(m_clock.now());
@@ -660,14 +659,13 @@ void frmMain::ArrangeLabels(bool hide) {
     updAdjust.setLeft(lblTessary.Left() + lblTessary.Width());
     lblDirectionLabel.setLeft(lblTessary.Left() + lblTessary.Width() + updAdjust.Width() + kGap);
     lblDirection.setLeft(lblDirectionLabel.Left() + lblDirectionLabel.Width() + kGap);
-    // The moongate's state takes the room of the widest text it can show, so that the row, and the window's width,
-    // stay the same whether the gate is open or not, and from one start to the next.
+    // The moongate's caption takes the room of the widest text it can show (its own name until the first tick,
+    // and for good without destinations; then the gate's state), so that the row, and the window's width, stay the
+    // same whether the gate is open or not, with or without destinations, and from one start to the next.
     m_moonGateStateLeft = lblDirection.Left() + lblDirection.Width() + kGap;
     m_moonGateStateRoom = lblMoonGateLabel.Width();
-    if (!m_destinations.isEmpty()) {
-        for (const bool open : {false, true}) {
-            m_moonGateStateRoom = std::max(m_moonGateStateRoom, textWidth(lblMoonGateLabel, moongate::stateText(open)));
-        }
+    for (const QString& text : {moonGateCaption(), moongate::stateText(false), moongate::stateText(true)}) {
+        m_moonGateStateRoom = std::max(m_moonGateStateRoom, textWidth(lblMoonGateLabel, text));
     }
     centreMoonGateState();
     lblMoongate.setLeft(m_moonGateStateLeft + m_moonGateStateRoom + kGap);

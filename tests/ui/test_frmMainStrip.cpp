@@ -88,9 +88,7 @@ TEST_F(Strip, MoongateFollowsTheRotationOfTwentyOneNames) {
     EXPECT_EQ(w.cboMoonGate.ListCount(), 21);
     EXPECT_EQ(w.cboMoonGate.ListIndex(), -1);
     EXPECT_TRUE(w.cboMoonGate.isEnabled());
-    // The state shows from the start, so that the row is laid out with it (at 1080 s, game noon: closed); the
-    // destination comes with the first tick.
-    EXPECT_EQ(w.lblMoonGateLabel.Caption(), QStringLiteral("次は..."));
+    EXPECT_EQ(w.lblMoonGateLabel.Caption(), QStringLiteral("ムーンゲート"));
     EXPECT_EQ(w.lblMoongate.Caption(), QStringLiteral("ティルコネイル"));
     EXPECT_EQ(w.lblMoonGateLabel.ToolTipText(), QString());
     for (const Case& c : cases) {
@@ -239,21 +237,24 @@ TEST_F(Strip, TheRowKeepsItsWidthWhateverTheGateShowsAndFromOneStartToTheNext) {
     struct Case {
         const char* what;
         QByteArray names;
-        const char* state;  // shown at start-up
     };
     const Case cases[] = {
-        {"the gate closed at start-up", moonGateSection(21), "次は..."},
-        {"no destinations: the design caption stays", QByteArray(), "ムーンゲート"},
+        {"with destinations", moonGateSection(21)},
+        {"without destinations: the caption keeps its name", QByteArray()},
     };
+    std::optional<float> widthOfAll;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFileBytes(iniPath(), "[Setting]\r\nHideRealDatetime=1\r\n" + c.names);
         frmMain& w = startShown();
-        EXPECT_EQ(w.lblMoonGateLabel.Caption(), QString::fromUtf8(c.state));
         const float width = w.Width();
+        // With destinations or without, the strip is as wide.
+        if (widthOfAll) {
+            EXPECT_FLOAT_EQ(width, *widthOfAll);
+        }
+        widthOfAll = width;
         const float destination = w.lblMoongate.Left();
-        // The state's caption stands in the middle of the room before the destination, with no more than the
-        // gap between them on either side, whatever the gate shows.
+        // The caption stands in the middle of the room before the destination, whatever it shows.
         for (const double seconds : {gameTime(1, 12), gameTime(1, 18), gameTime(2, 12)}) {
             at(2005, 7, 21, seconds);
             w.tmrTimer_Timer();
@@ -263,7 +264,6 @@ TEST_F(Strip, TheRowKeepsItsWidthWhateverTheGateShowsAndFromOneStartToTheNext) {
             EXPECT_FLOAT_EQ(w.lblMoongate.Left(), destination);
             EXPECT_NEAR(before, after, kTwips) << w.lblMoonGateLabel.Caption().toStdString();
             EXPECT_GE(std::min(before, after), 120.0F);
-            EXPECT_LE(std::max(before, after), 120.0F + 2 * 4 * kTwips);
         }
         w.close();
         const QByteArray stored = ini();
