@@ -71,10 +71,17 @@ FrameTwips Form::ReportedFrame() const {
             PixelsToTwipsY(frame.bottom - frame.top)};
 }
 
-void Form::Move(float left, float top) { move(TwipsToPixelsX(left), TwipsToPixelsY(top)); }
+void Form::Move(float left, float top) { moveFrame(TwipsToPixelsX(left), TwipsToPixelsY(top)); }
 
-void Form::setLeft(float twips) { move(TwipsToPixelsX(twips), frameGeometry().y()); }
-void Form::setTop(float twips) { move(frameGeometry().x(), TwipsToPixelsY(twips)); }
+void Form::setLeft(float twips) { moveFrame(TwipsToPixelsX(twips), frameGeometry().y()); }
+void Form::setTop(float twips) { moveFrame(frameGeometry().x(), TwipsToPixelsY(twips)); }
+
+// The keeper hears of it, so that a window manager's late framing of a window the program has moved since it was
+// mapped brings the window back here, not to where it was first put.
+void Form::moveFrame(int32_t x, int32_t y) {
+    m_keeper->movedByProgram(QPoint(x, y));
+    move(x, y);
+}
 void Form::setWidth(float twips) { fixClientSize(TwipsToPixelsX(twips) - frameExtraWidth(), height()); }
 void Form::setHeight(float twips) { fixClientSize(width(), TwipsToPixelsY(twips) - frameExtraHeight()); }
 

@@ -69,6 +69,7 @@ class Form : public QWidget {
     void moveEvent(QMoveEvent* event) override;
 
   private:
+    void moveFrame(int32_t x, int32_t y);
     int32_t frameExtraWidth() const;
     int32_t frameExtraHeight() const;
     void fixClientSize(int32_t width, int32_t height);

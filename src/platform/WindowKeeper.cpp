@@ -16,6 +16,9 @@ namespace {
 // a window a border off the asked place more than a second after mapping it.
 constexpr int64_t kSettleMs = 3000;
 constexpr int32_t kSettleCheckMs = 50;
+// How often, at most, a frame that did not go where it was moved is moved again: a window manager that frames a
+// window while the toolkit does not know the frame's size yet can be asked for the wrong place once.
+constexpr int32_t kSettleRetries = 10;
 // How far off the place asked for a window manager may frame a window (a border or two): a frame further away was
 // moved on purpose, by the user or the program.
 constexpr int32_t kFramingSlack = 8;
@@ -28,7 +31,7 @@ WindowKeeper::WindowKeeper(QWidget& window) : QObject(&window), m_window(window)
     m_settle.setInterval(kSettleCheckMs);
     connect(&m_settle, &QTimer::timeout, this, [this] {
         // Not while the user drags it.
-        if (m_window.isVisible() && !PointerButtonHeld()) place(true);
+        if (m_window.isVisible() && !PointerButtonHeld()) settle();
     });
 }
 
@@ -61,6 +64,11 @@ void WindowKeeper::beforeMap() {
     m_askedAt = m_window.pos();
 }
 
+void WindowKeeper::movedByProgram(QPoint place) {
+    m_askedAt = place;
+    m_placedByProgram = true;
+}
+
 void WindowKeeper::afterMap() {
     m_mapPending = false;
     m_sinceMap.start();
@@ -72,10 +80,20 @@ void WindowKeeper::afterMap() {
     const QWidget* owner = m_window.parentWidget() ? m_window.parentWidget()->window() : nullptr;
     if (owner && owner != &m_window) SetOwnerWindow(m_window, *owner);
     // Framed now: the frame as it really is, where the program put it.
-    place(true);
+    m_retries = 0;
+    settle();
 }
 
-void WindowKeeper::place(bool backToAskedPlace) {
+// A move that finds the frame not where it belongs is checked again a moment later, for a while after the mapping:
+// no further event may come when the window manager put it back where it was.
+void WindowKeeper::settle() {
+    if (place(true) && m_sinceMap.isValid() && m_sinceMap.elapsed() < kSettleMs && m_retries < kSettleRetries) {
+        ++m_retries;
+        m_settle.start();
+    }
+}
+
+bool WindowKeeper::place(bool backToAskedPlace) {
     const RECT frame = GetWindowRect(m_window);
     RECT wanted = frame;
     if (backToAskedPlace && m_placedByProgram && std::abs(frame.left - m_askedAt.x()) <= kFramingSlack &&
@@ -85,7 +103,20 @@ void WindowKeeper::place(bool backToAskedPlace) {
     }
     FrameOrigin origin{wanted.left, wanted.top};
     if (m_keepOnWorkArea) origin = KeepOnWorkArea(SystemDesktop().Screens(), wanted);
-    if (origin.x != frame.left || origin.y != frame.top) m_window.move(origin.x, origin.y);
+    if (origin.x == frame.left && origin.y == frame.top) return false;
+    const QPoint target(origin.x, origin.y);
+    FrameExtents extents{};
+    if (m_window.frameGeometry() == m_window.geometry() && QueryFrameExtents(m_window, extents) &&
+        (extents.left != 0 || extents.top != 0)) {
+        // The window manager has framed the window, but the toolkit has not heard of the frame yet: it takes the
+        // place of the frame for the place of the window inside it, and would put the frame that much off.
+        m_window.move(target + QPoint(extents.left, extents.top));
+    } else {
+        m_window.move(target);
+    }
+    // Kept on the work area, that is where the program has the window now.
+    if (m_placedByProgram) m_askedAt = QPoint(origin.x, origin.y);
+    return true;
 }
 
 }  // namespace platform

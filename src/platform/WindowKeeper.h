@@ -22,6 +22,9 @@ class WindowKeeper : public QObject {
     void setKeepOnWorkArea(bool keep) { m_keepOnWorkArea = keep; }
     void setSkipTaskbar(bool skip) { m_skipTaskbar = skip; }
     void setSkipPager(bool skip) { m_skipPager = skip; }
+    // The program itself moved the frame's top-left corner to place: once the window is framed, that is the place
+    // kept when the window manager frames it a border's width off, not the one asked for before the mapping.
+    void movedByProgram(QPoint place);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,11 +33,12 @@ class WindowKeeper : public QObject {
     void beforeMap();
     void afterMap();
     // Moves the frame onto the work area (when kept there); once framed, also back to where the program put it when
-    // the window manager framed it a border's width off.
-    void place(bool backToAskedPlace);
+    // the window manager framed it a border's width off. True when it asked for a move.
+    bool place(bool backToAskedPlace);
+    void settle();
 
     QWidget& m_window;
-    // Where the program put the frame's top-left corner before the window was mapped, if it did.
+    // Where the program last put the frame's top-left corner, if it did: before the window was mapped, or since.
     QPoint m_askedAt;
     bool m_placedByProgram = false;
     QPointer<QWindow> m_watchedWindow;
@@ -43,6 +47,7 @@ class WindowKeeper : public QObject {
     // right.
     QElapsedTimer m_sinceMap;
     QTimer m_settle;
+    int32_t m_retries = 0;
     bool m_mapPending = false;
     bool m_keepOnWorkArea = true;
     bool m_skipTaskbar = false;

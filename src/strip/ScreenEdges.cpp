@@ -5,11 +5,19 @@
 
 namespace {
 
-// Distance from a point to the nearest point of a screen; 0 inside it.
-float distanceTo(const SnapScreen& screen, float x, float y) {
-    const float dx = std::max({screen.left - x, 0.0F, x - (screen.left + screen.width)});
-    const float dy = std::max({screen.top - y, 0.0F, y - (screen.top + screen.height)});
+// How far off an edge a side may be and still stand on it: less than a pixel at any resolution.
+constexpr float kOnEdge = 1.0F;
+
+// Distance from a point to the nearest point of a rectangle; 0 inside it.
+float distanceTo(const SnapRect& r, float x, float y) {
+    const float dx = std::max({r.left - x, 0.0F, x - r.right});
+    const float dy = std::max({r.top - y, 0.0F, y - r.bottom});
     return std::hypot(dx, dy);
+}
+
+// The edges a window snaps to: the work area, or the whole screen when the work area could not be read.
+const SnapRect& edgesOf(const SnapScreen& s) {
+    return s.work.right > s.work.left && s.work.bottom > s.work.top ? s.work : s.screen;
 }
 
 }  // namespace
@@ -20,7 +28,7 @@ int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place
     int32_t best = -1;
     float nearest = 0;
     for (size_t i = 0; i < screens.size(); ++i) {
-        const float distance = distanceTo(screens[i], x, y);
+        const float distance = distanceTo(screens[i].screen, x, y);
         if (best < 0 || distance < nearest) {
             best = static_cast<int32_t>(i);
             nearest = distance;
@@ -32,12 +40,25 @@ int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place
 WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height) {
     const int32_t index = ScreenOfWindow(screens, place, width, height);
     if (index < 0) return place;
-    const SnapScreen& s = screens[static_cast<size_t>(index)];
-    if (place.top < s.top + kSnapZone) place.top = s.top;
-    if (place.left < s.left + kSnapZone) place.left = s.left;
-    if (place.left + width > s.left + s.width - kSnapZone) place.left = s.left + s.width - width;
-    if (place.top + height > s.bottom - kSnapZone) place.top = s.bottom - height;
-    if (width > s.width) place.left = s.left;
-    if (height > s.bottom - s.top) place.top = s.top;
+    const SnapRect& e = edgesOf(screens[static_cast<size_t>(index)]);
+    if (place.top < e.top + kSnapZone) place.top = e.top;
+    if (place.left < e.left + kSnapZone) place.left = e.left;
+    if (place.left + width > e.right - kSnapZone) place.left = e.right - width;
+    if (place.top + height > e.bottom - kSnapZone) place.top = e.bottom - height;
+    if (width > e.right - e.left) place.left = e.left;
+    if (height > e.bottom - e.top) place.top = e.top;
+    return place;
+}
+
+WindowPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height,
+                           float newWidth, float newHeight) {
+    const int32_t index = ScreenOfWindow(screens, place, width, height);
+    if (index < 0) return place;
+    const SnapRect& e = edgesOf(screens[static_cast<size_t>(index)]);
+    // A window that fills the work area from edge to edge keeps its left or top, as the snap gives it.
+    const bool onLeft = std::abs(place.left - e.left) < kOnEdge;
+    const bool onTop = std::abs(place.top - e.top) < kOnEdge;
+    if (!onLeft && std::abs(place.left + width - e.right) < kOnEdge) place.left = e.right - newWidth;
+    if (!onTop && std::abs(place.top + height - e.bottom) < kOnEdge) place.top = e.bottom - newHeight;
     return place;
 }

@@ -1,17 +1,23 @@
 #pragma once
-// Where a moved window snaps to, in twips: onto an edge of the screen it stands on when it comes within 1500
-// twips of it, and back into view when it stands on no screen.
+// Where a moved window snaps to, in twips: onto an edge of the work area of the screen it stands on when it comes
+// within 1500 twips of it, and back into view when it stands on no screen; and where a window that stands on an
+// edge goes when its size changes.
 #include <cstdint>
 #include <vector>
 
-// One screen as the snapping sees it: its whole area, and the bottom edge windows snap to (its top plus the
-// height of its work area, the part not taken by panels).
-struct SnapScreen {
+// A rectangle in twips, right and bottom exclusive.
+struct SnapRect {
     float left;
     float top;
-    float width;
-    float height;
+    float right;
     float bottom;
+};
+
+// One screen as the snapping sees it: its whole area, which decides which screen a window belongs to, and its work
+// area (the part panels leave free), whose four edges windows snap to.
+struct SnapScreen {
+    SnapRect screen;
+    SnapRect work;
 };
 
 struct WindowPlace {
@@ -24,7 +30,13 @@ constexpr float kSnapZone = 1500.0F;
 // The screen the window belongs to: the one holding its centre, else the one nearest to it. -1 without screens.
 int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);
 
-// The place of a window of width x height after snapping against the screen it belongs to. The edges are tried
-// top, left, right, bottom, each on the place the one before left. A window wider than the screen, or taller than
-// its height down to the bottom edge, then starts at the screen's left or top, so that its title bar stays on it.
+// The place of a window of width x height after snapping against the work area of the screen it belongs to. The
+// edges are tried top, left, right, bottom, each on the place the one before left. A window wider or taller than
+// the work area then starts at its left or top, so that its title bar stays on it. An empty work area counts as
+// the whole screen.
 WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);
+
+// The place of a window whose size changes from width x height to newWidth x newHeight: one whose right or bottom
+// side stands on the right or bottom edge of its work area keeps that side there; otherwise its top-left stays.
+WindowPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height,
+                           float newWidth, float newHeight);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <memory>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "info/frmWDDescription.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
+#include "platform/TextLine.h"
 #include "platform/Visibility.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowSystem.h"
@@ -36,6 +38,20 @@ constexpr float kGap = 120.0F;
 constexpr float kOffWindow = -48000.0F;
 // How long a window that moved must stay put before its move counts as over.
 constexpr int32_t kMoveRestMs = 250;
+
+// The moongate caption's own name, as designed.
+const QString& moonGateCaption() {
+    static const QString caption = QStringLiteral("ムーンゲート");
+    return caption;
+}
+
+// The width a caption label sizing itself to its text takes for text.
+float textWidth(const platform::Label& label, const QString& text) {
+    platform::TextLine line;
+    line.setFont(label.font());
+    line.setText(text);
+    return platform::PixelsToTwipsX(static_cast<int32_t>(std::ceil(line.width())));
+}
 
 const QString& adjustTip() {
     static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
@@ -308,6 +324,8 @@ void frmMain::tmrTimer_Timer() {
     const int32_t gate =
         GetMoongateIndex(moongate::realDayCount(now.year, now.month, now.day), game.timeDay, game.hour) - 1;
     if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
+    // The state's caption stays in the middle of the room the row keeps for the widest of them.
+    if (lblMoonGateLabel.Width() != m_laidOutMoonGateLabelWidth) centreMoonGateState();
     // The label is given the selected name on every tick; one that already shows it does no work.
     lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());
 
@@ -363,24 +381,30 @@ void frmMain::SnapToScreenEdges() {
     snapFrame();
 }
 
+// Each screen with its work area as it is now: a panel may come or go, or move to another edge, while the clock
+// runs. The edges are the work area's own, so a panel at the top moves the top edge down and leaves the bottom edge
+// where the screen's bottom is.
+std::vector<SnapScreen> frmMain::snapScreens() const {
+    const auto twips = [](const platform::RECT& r) {
+        return SnapRect{platform::PixelsToTwipsX(r.left), platform::PixelsToTwipsY(r.top),
+                        platform::PixelsToTwipsX(r.right), platform::PixelsToTwipsY(r.bottom)};
+    };
+    std::vector<SnapScreen> screens;
+    for (const platform::ScreenArea& area : m_desktop.Screens()) {
+        SnapScreen screen{twips(area.screen), twips(area.workArea)};
+        // After a failed work-area query at start-up the primary screen's whole area keeps the window reachable.
+        if (area.primary && sngWorkAreaHeight <= 0) screen.work = screen.screen;
+        screens.push_back(screen);
+    }
+    return screens;
+}
+
 // The snap itself, from the frame where the window system has it (which, after a move by the user, is where the
 // window manager left the window, whatever the program last asked for).
 void frmMain::snapFrame() {
     const platform::FrameTwips frame = ReportedFrame();
     const WindowPlace from{frame.left, frame.top};
-    std::vector<SnapScreen> screens;
-    for (const platform::ScreenArea& area : m_desktop.Screens()) {
-        const float screenTop = platform::PixelsToTwipsY(area.screen.top);
-        const float height = platform::PixelsToTwipsY(area.screen.bottom - area.screen.top);
-        float workHeight =
-            area.primary ? sngWorkAreaHeight : platform::PixelsToTwipsY(area.workArea.bottom - area.workArea.top);
-        // After a failed work-area query the screen's own height keeps the window reachable.
-        if (workHeight <= 0) workHeight = height;
-        screens.push_back({platform::PixelsToTwipsX(area.screen.left), screenTop,
-                           platform::PixelsToTwipsX(area.screen.right - area.screen.left), height,
-                           screenTop + workHeight});
-    }
-    const WindowPlace snapped = SnapToEdges(screens, from, frame.width, frame.height);
+    const WindowPlace snapped = SnapToEdges(snapScreens(), from, frame.width, frame.height);
     const bool moves = snapped.left != frame.left || snapped.top != frame.top;
     const bool askedBefore = frame.left == m_snapFrom.left && frame.top == m_snapFrom.top &&
                              snapped.left == m_snapTo.left && snapped.top == m_snapTo.top;
@@ -638,10 +662,40 @@ void frmMain::ArrangeLabels(bool hide) {
     updAdjust.setLeft(lblTessary.Left() + lblTessary.Width());
     lblDirectionLabel.setLeft(lblTessary.Left() + lblTessary.Width() + updAdjust.Width() + kGap);
     lblDirection.setLeft(lblDirectionLabel.Left() + lblDirectionLabel.Width() + kGap);
-    lblMoonGateLabel.setLeft(lblDirection.Left() + lblDirection.Width() + kGap);
-    lblMoongate.setLeft(lblMoonGateLabel.Left() + lblMoonGateLabel.Width() + kGap);
+    // The moongate's caption takes the room of the widest text it can show (its own name until the first tick,
+    // and for good without destinations; then the gate's state), so that the row, and the window's width, stay the
+    // same whether the gate is open or not, with or without destinations, and from one start to the next.
+    m_moonGateStateLeft = lblDirection.Left() + lblDirection.Width() + kGap;
+    m_moonGateStateRoom = lblMoonGateLabel.Width();
+    for (const QString& text : {moonGateCaption(), moongate::stateText(false), moongate::stateText(true)}) {
+        m_moonGateStateRoom = std::max(m_moonGateStateRoom, textWidth(lblMoonGateLabel, text));
+    }
+    centreMoonGateState();
+    lblMoongate.setLeft(m_moonGateStateLeft + m_moonGateStateRoom + kGap);
     cboMoonGate.setLeft(kOffWindow);
-    setWidth(lblMoongate.Left() + lblMoongate.Width() + kGap);
+    setWidthOnEdges(lblMoongate.Left() + lblMoongate.Width() + kGap);
+}
+
+void frmMain::centreMoonGateState() {
+    m_laidOutMoonGateLabelWidth = lblMoonGateLabel.Width();
+    const float spare = m_moonGateStateRoom - m_laidOutMoonGateLabelWidth;
+    lblMoonGateLabel.setLeft(m_moonGateStateLeft + std::max(spare, 0.0F) / 2);
+}
+
+// A strip on the right or bottom edge of its work area stays on it when it grows or shrinks: hiding the real date
+// on a strip snapped to the right edge must not pull it off that edge.
+// The row's width is the inside's: the side borders of a frame come on top, as at start-up, before the window
+// manager has framed the window and its borders are known. So a width laid out while framed is the one the next
+// start lays out from the same texts.
+void frmMain::setWidthOnEdges(float width) {
+    const platform::FrameTwips before = ReportedFrame();
+    const float oldWidth = Width();
+    setWidth(width + (oldWidth - platform::PixelsToTwipsX(this->width())));
+    const float grown = Width() - oldWidth;
+    if (grown == 0) return;
+    const WindowPlace place = ResizedOnEdges(snapScreens(), {before.left, before.top}, before.width, before.height,
+                                             before.width + grown, before.height);
+    if (place.left != before.left || place.top != before.top) Move(place.left, place.top);
 }
 
 // The job monitor.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "moongate/DestinationWatch.h"
 #include "alerts/clsAlerts.h"
@@ -150,6 +151,9 @@ class frmMain : public platform::Form {
     QString GetMoongateTip(int16_t position) const;
     void SnapToScreenEdges();
     void snapFrame();
+    std::vector<SnapScreen> snapScreens() const;
+    void setWidthOnEdges(float width);
+    void centreMoonGateState();
     void chooseValueColour(bool foreground);
 
     void connectArbeitCommands();
@@ -194,7 +198,13 @@ class frmMain : public platform::Form {
     };
     StripWatch m_watch{*this};
 
+    // Taken at start-up; 0 when the work area could not be read then.
     float sngWorkAreaHeight = 0.0F;
+    // The room the row keeps for the moongate's state, where it starts, and how wide the state's caption was when
+    // last centred in it.
+    float m_moonGateStateLeft = 0.0F;
+    float m_moonGateStateRoom = 0.0F;
+    float m_laidOutMoonGateLabelWidth = -1.0F;
     float sngLastLeft = 0.0F;
     float sngLastTop = 0.0F;
     // The last snap asked for, from where to where: a window manager that keeps the window from going there gets

@@ -233,6 +233,51 @@ TEST_F(Strip, HideRealDateShiftsTheRowAndBack) {
     EXPECT_NEAR(w.Width(), narrow + shift, kTwips);
 }
 
+TEST_F(Strip, TheRowKeepsItsWidthWhateverTheGateShowsAndFromOneStartToTheNext) {
+    struct Case {
+        const char* what;
+        QByteArray names;
+    };
+    const Case cases[] = {
+        {"with destinations", moonGateSection(21)},
+        {"without destinations: the caption keeps its name", QByteArray()},
+    };
+    std::optional<float> widthOfAll;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), "[Setting]\r\nHideRealDatetime=1\r\n" + c.names);
+        frmMain& w = startShown();
+        const float width = w.Width();
+        // With destinations or without, the strip is as wide.
+        if (widthOfAll) {
+            EXPECT_FLOAT_EQ(width, *widthOfAll);
+        }
+        widthOfAll = width;
+        const float destination = w.lblMoongate.Left();
+        // The caption stands in the middle of the room before the destination, whatever it shows.
+        for (const double seconds : {gameTime(1, 12), gameTime(1, 18), gameTime(2, 12)}) {
+            at(2005, 7, 21, seconds);
+            w.tmrTimer_Timer();
+            const float before = w.lblMoonGateLabel.Left() - (w.lblDirection.Left() + w.lblDirection.Width());
+            const float after = destination - (w.lblMoonGateLabel.Left() + w.lblMoonGateLabel.Width());
+            EXPECT_FLOAT_EQ(w.Width(), width);
+            EXPECT_FLOAT_EQ(w.lblMoongate.Left(), destination);
+            EXPECT_NEAR(before, after, kTwips) << w.lblMoonGateLabel.Caption().toStdString();
+            EXPECT_GE(std::min(before, after), 120.0F);
+        }
+        w.close();
+        const QByteArray stored = ini();
+        EXPECT_TRUE(stored.contains("Width=" + QByteArray::number(static_cast<int>(width))));
+        // Restarted in another state of the gate, it opens as wide as it was.
+        at(2005, 7, 21, gameTime(1, 18));
+        frmMain& again = startShown();
+        EXPECT_FLOAT_EQ(again.Width(), width);
+        EXPECT_FLOAT_EQ(again.lblMoongate.Left(), destination);
+        writeFileBytes(iniPath(), QByteArray());
+        at(2005, 7, 21, 1080.0);
+    }
+}
+
 TEST_F(Strip, StayOnTopFromAStoredTwo) {
     writeFileBytes(iniPath(), "[Setting]\r\nAlwaysOnTop=2\r\n");
     frmMain& w = startShown();
@@ -404,6 +449,79 @@ TEST_F(Strip, MovedWindowSnapsToTheEdgesOfItsScreen) {
         // Snapped once; the next tick leaves it.
         w.tmrTimer_Timer();
         EXPECT_FLOAT_EQ(w.Left(), resolve(c.wantLeft, true));
+    }
+}
+
+TEST_F(Strip, UnderAPanelAtTheTopTheEdgesAreTheWorkAreas) {
+    // The primary with a 27-pixel panel at the top; the second with a 32-pixel one at its top and a 48-pixel one at
+    // its left.
+    desktop.screens = {{{0, 0, 1280, 1024}, {0, 27, 1280, 1024}, true},
+                       {{1280, 150, 3200, 1230}, {1328, 182, 3200, 1230}, false}};
+    struct Case {
+        const char* what;
+        float left, top;         // negative: from the bottom edge of the screen, as in the snapping test above
+        float wantLeft, wantTop;
+    };
+    const Case cases[] = {
+        {"43 px above the bottom: onto the screen's bottom", 3000, -(15360 - 645), 3000, -15360},
+        {"40 px below the panel: onto the panel's edge", 3000, 405 + 600, 3000, 405},
+        {"under the panel: below it", 3000, 150, 3000, 405},
+        {"second screen, near its top-left corner", 19920 + 300, 2730 + 300, 19920, 2730},
+        {"second screen, near its bottom", 24000, -(18450 - 600), 24000, -18450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), "[Setting]\r\nTop=6000\r\nLeft=3000\r\n");
+        frmMain& w = startShown();
+        w.tmrTimer_Timer();
+        const auto resolve = [&w](float value) { return value >= 0 ? value : -value - w.Height(); };
+        w.setLeft(c.left);
+        w.setTop(resolve(c.top));
+        w.tmrTimer_Timer();
+        EXPECT_FLOAT_EQ(w.Left(), c.wantLeft);
+        EXPECT_FLOAT_EQ(w.Top(), resolve(c.wantTop));
+    }
+}
+
+TEST_F(Strip, HidingTheRealDateKeepsAStripOnTheRightOrBottomEdgeThere) {
+    struct Case {
+        const char* what;
+        float left, top;  // negative: from the right or bottom edge of the work area
+        bool keepsRight, keepsBottom;
+    };
+    constexpr float W = 19200;
+    constexpr float B = 14910;
+    const Case cases[] = {
+        {"on the right edge", -W, 6000, true, false},
+        {"in the bottom-right corner", -W, -B, true, true},
+        {"on the left edge", 0, 6000, false, false},
+        {"in the middle", 3000, 6000, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), "[Setting]\r\nTop=6000\r\nLeft=3000\r\n");
+        frmMain& w = startShown();
+        w.tmrTimer_Timer();
+        w.setLeft(c.left >= 0 ? c.left : -c.left - w.Width());
+        w.setTop(c.top >= 0 ? c.top : -c.top - w.Height());
+        w.tmrTimer_Timer();
+        const float left = w.Left();
+        const float top = w.Top();
+        const float wide = w.Width();
+        for (int i = 0; i < 2; ++i) {
+            w.mnuPopupHideRealDatetime.action()->trigger();
+            w.tmrTimer_Timer();
+            if (c.keepsRight) {
+                EXPECT_FLOAT_EQ(w.Left() + w.Width(), W) << (i == 0 ? "hidden" : "shown again");
+            } else {
+                EXPECT_FLOAT_EQ(w.Left(), left);
+            }
+            EXPECT_FLOAT_EQ(w.Top(), top);
+            if (c.keepsBottom) {
+                EXPECT_FLOAT_EQ(w.Top() + w.Height(), B);
+            }
+        }
+        EXPECT_FLOAT_EQ(w.Width(), wide);
     }
 }
 
