@@ -101,20 +101,26 @@ grep -q '^Announced=[0-9]*:open'$'\r''$' "$ini" || fail "the settings file does 
 # not announce twice: forgotten here.
 sed -i '/^Announced=/d' "$ini"
 
-# --- no server: the program's own notice ------------------------------------------------------------------
-kill -TERM "$dunst_pid"
-e2e_poll 10000 sh -c '! kill -0 '"$dunst_pid"' 2>/dev/null' || fail "dunst did not end"
-has_owner org.freedesktop.Notifications && fail "the notification service is still on the bus"
-{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 12) ||
-  fail "could not work out the clock offset"
-sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
-sed -i "s/^Lead=.*\r\$/Lead=0\r/" "$ini"
-python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
+# watch_next_opening SECONDS: sets the offset so that a gate opens SECONDS from now and watches its destination
+# alone; sets adjust, name, opens and closes.
+watch_next_opening() {
+  { read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" "$1") ||
+    fail "could not work out the clock offset"
+  sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
+  python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
 import re, sys
 data = open(sys.argv[1], "rb").read()
 data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
 open(sys.argv[1], "wb").write(data)
 PY
+}
+
+# --- no server: the program's own notice ------------------------------------------------------------------
+kill -TERM "$dunst_pid"
+e2e_poll 10000 sh -c '! kill -0 '"$dunst_pid"' 2>/dev/null' || fail "dunst did not end"
+has_owner org.freedesktop.Notifications && fail "the notification service is still on the bus"
+sed -i "s/^Lead=.*\r\$/Lead=0\r/" "$ini"
+watch_next_opening 12
 : >"$XV_SCRATCH/spawn.log"
 e2e_start pid wid
 # Another program has the keyboard, as the game would.
@@ -185,15 +191,7 @@ PY
 : >"$late_log"
 xv_spawn late_pid "$gi_python" "$XV_SCRATCH/late_server.py" "$late_log" 4000
 e2e_poll 10000 grep -q owned "$late_log" || fail "the late server did not take the notification service within 10 s"
-{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 8) ||
-  fail "could not work out the clock offset"
-sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
-python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
-import re, sys
-data = open(sys.argv[1], "rb").read()
-data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
-open(sys.argv[1], "wb").write(data)
-PY
+watch_next_opening 8
 # A new opening for this part: the file's memory of the openings announced so far is not its business.
 sed -i '/^Announced=/d' "$ini"
 e2e_start pid wid
@@ -223,15 +221,7 @@ while True:
 PY
 xv_spawn silent_pid python3 "$XV_SCRATCH/silent_bus.py" "$hostile"
 e2e_poll 5000 test -S "$hostile" || fail "the silent bus did not start listening within 5 s"
-{ read -r adjust; read -r name; read -r opens; read -r closes; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 8) ||
-  fail "could not work out the clock offset"
-sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
-python3 - "$ini" "$name" <<'PY' || fail "could not change the watched name in $ini"
-import re, sys
-data = open(sys.argv[1], "rb").read()
-data = re.sub(rb'Watch1="[^"\r\n]*"', ('Watch1="%s"' % sys.argv[2]).encode("cp932"), data)
-open(sys.argv[1], "wb").write(data)
-PY
+watch_next_opening 8
 sed -i '/^Announced=/d' "$ini"
 : >"$XV_SCRATCH/spawn.log"
 started=$(xv_now_ms)
