@@ -69,28 +69,43 @@ xv_spawn() {
 }
 
 # xv_start_server [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on the first free display (the server picks
-# it and reports it through -displayfd, so parallel runs never collide) and exports DISPLAY.
+# it and reports it through -displayfd, so parallel runs never collide), waits until it accepts a client, and
+# exports DISPLAY.
+#   -noreset: by default the server resets itself when its last client leaves, and a client that connects while
+#     it does so is dropped (Qt then finds no display). Under load the next program often connects in that moment:
+#     the server was not scheduled between one program's exit and the next one's connection.
+#   -nolisten unix: the server listens on the abstract socket only. A socket file under /tmp/.X11-unix could be
+#     missing, unwritable or stale in a fresh root, and a server binding it first removes whatever socket of that
+#     name is there, another server's included; the abstract name is the kernel's, free again the moment the
+#     server ends, and taken by one server at a time, so the display number is ours for the whole run.
 xv_start_server() {
-  local size=${1:-1280x1024} fdfile=$XV_SCRATCH/displayfd number="" i
+  local size=${1:-1280x1024} fdfile=$XV_SCRATCH/displayfd number="" deadline
   [[ $size =~ ^[0-9]+x[0-9]+$ ]] || xv_die "xv_start_server: '$size' is not WIDTHxHEIGHT"
+  command -v xdpyinfo >/dev/null || xv_die "xdpyinfo is not installed (scripts/setup-debian.sh installs x11-utils)"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp -nolisten unix 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
   XV_XVFB_PID=$!
   XV_PIDS+=("$XV_XVFB_PID")
-  for ((i = 0; i < 200; i++)); do
-    number=$(<"$fdfile")
-    [[ $number =~ ^[0-9]+ ]] && break
-    kill -0 "$XV_XVFB_PID" 2>/dev/null || break
+  deadline=$(($(xv_now_ms) + 10000))
+  # The server writes the number in one piece once it listens.
+  until [[ $(<"$fdfile") =~ ^[0-9]+$ ]]; do
+    kill -0 "$XV_XVFB_PID" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ] || xv_server_failed "did not report a display"
+    sleep 0.02
+  done
+  number=$(<"$fdfile")
+  export DISPLAY=:${number//[!0-9]/}
+  unset XAUTHORITY
+  # A client must get through, and find the screen asked for: our server, not another one on that number.
+  until grep -q "^ *dimensions: *$size pixels" <<<"$(xdpyinfo 2>/dev/null)"; do
+    kill -0 "$XV_XVFB_PID" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ] ||
+      xv_server_failed "reported $DISPLAY but accepted no client there within 10 s"
     sleep 0.05
   done
-  number=${number//[!0-9]/}
-  if [ -z "$number" ]; then
-    xv_log "Xvfb output:"
-    sed 's/^/  /' "$XV_SCRATCH/xvfb.log" >&2
-    xv_die "Xvfb did not start"
-  fi
-  export DISPLAY=:$number
-  unset XAUTHORITY
+}
+xv_server_failed() {
+  xv_log "Xvfb output:"
+  sed 's/^/  /' "$XV_SCRATCH/xvfb.log" >&2
+  xv_die "Xvfb $1"
 }
 
 # xv_private_bus: a D-Bus session bus of our own, with no service folders, so nothing starts behind our back and
