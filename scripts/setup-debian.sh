@@ -23,8 +23,9 @@ screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A desktop notification server for the moongate alerts' end-to-end test (dbus-monitor, in dbus-bin, listens).
 notices=(dunst)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
-# xfwm4 composites (opacity only shows under a compositor).
-window_managers=(xfwm4 fluxbox icewm)
+# xfwm4, mutter and kwin composite (opacity only shows under a compositor). kwin draws no title bar without the
+# Breeze decoration.
+window_managers=(xfwm4 fluxbox icewm mutter kwin-x11 kwin-style-breeze)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
 fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's

@@ -139,20 +139,24 @@ EOF
   XV_BUS_ADDRESS=unix:path=$socket
 }
 
-# The window managers xv_start_wm knows, each with its stock settings in a private home.
-XV_WINDOW_MANAGERS=(openbox xfwm4 fluxbox icewm)
+# The window managers xv_start_wm knows, each with its stock settings in a private home; the compositing ones among
+# them (a window's opacity shows on the screen only under these).
+XV_WINDOW_MANAGERS=(openbox xfwm4 fluxbox icewm mutter kwin)
+XV_COMPOSITING_MANAGERS=(xfwm4 mutter kwin)
 XV_WM=none
 
 # xv_start_wm [NAME]: starts a window manager (openbox unless told; one of XV_WINDOW_MANAGERS, or none) on $DISPLAY
 # and waits until it manages the screen, so that windows get frames and the window manager's states (such as
-# "above") take effect. xfwm4 runs with its compositor on, so a window's opacity shows on the screen. Sets XV_WM.
+# "above") take effect, and for the compositing ones until their compositor runs. Sets XV_WM.
 # xv_start_wm still: openbox without the animation of minimising and restoring, so that a window is mapped the
 # moment it is asked for.
 xv_start_wm() {
   local wm=${1:-openbox} pid i home=$XV_SCRATCH/wm-home
   XV_WM=$wm
   [ "$wm" = none ] && return 0
-  command -v "${wm/still/openbox}" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
+  local command=${wm/still/openbox}
+  command=${command/kwin/kwin_x11}
+  command -v "$command" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
   command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
   mkdir -p "$home/.config" "$home/.cache"
   # Neither the user's own settings nor a session of theirs: a home of its own, no session manager.
@@ -186,18 +190,36 @@ EOF
       xv_spawn pid "${env[@]}" fluxbox -rc "$home/.fluxbox/init"
       ;;
     icewm) xv_spawn pid "${env[@]}" ICEWM_PRIVCFG="$home/.icewm" icewm ;;
+    # GNOME's window manager and KDE's, each without its desktop: both want a session bus, ours. mutter composites
+    # always; kwin with OpenGL, which the virtual server offers through Mesa's software renderer. kwin draws its
+    # title bars with the Breeze decoration (kwin-style-breeze); without it a window would get no title bar.
+    mutter)
+      xv_private_bus
+      xv_spawn pid "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$XV_BUS_ADDRESS" mutter --x11 --replace --sm-disable
+      ;;
+    kwin)
+      xv_private_bus
+      xv_spawn pid "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$XV_BUS_ADDRESS" QT_QPA_PLATFORM=xcb kwin_x11 --replace
+      ;;
     *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} still none)" ;;
   esac
-  for ((i = 0; i < 200; i++)); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      [ "$wm" != xfwm4 ] && return 0
+  local deadline=$(($(xv_now_ms) + 20000))
+  while kill -0 "$pid" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ]; do
+    if grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; then
+      xv_compositing "$wm" || return 0
       # The compositor comes up a moment after the window manager: it owns the _NET_WM_CM_S0 selection then.
       xv_selection_owned _NET_WM_CM_S0 && return 0
     fi
-    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  xv_die "$wm did not take over the screen within 10 s"
+  xv_die "$wm did not take over the screen within 20 s"
+}
+
+# xv_compositing NAME: whether the window manager NAME composites.
+xv_compositing() {
+  local wm
+  for wm in "${XV_COMPOSITING_MANAGERS[@]}"; do [ "$wm" = "$1" ] && return 0; done
+  return 1
 }
 
 # xv_selection_owned NAME: whether some client owns the selection NAME on $DISPLAY (no command-line tool tells).
