@@ -72,6 +72,24 @@ e2e_start() {
   # shellcheck disable=SC2034  # start_wid names the caller's variable
   start_wid=$(xv_find_window "$start_pid" "$XV_TICK_TITLE" 30000) ||
     fail "no window titled Horaweld(n/40) within 30 s (process $(kill -0 "$start_pid" 2>/dev/null && echo running || echo ended))"
+  e2e_wait_settled "$start_wid"
+}
+
+# e2e_wait_settled WID: a window manager frames and places a new window a moment after it shows, later on a loaded
+# machine, and a click meant for the window meanwhile lands on its frame or beside it. Waits (at most 5 s) until the
+# window is framed, when a window manager runs, and in the same place on two reads 100 ms apart. Whatever the
+# program or the window manager do afterwards, the checks see.
+e2e_wait_settled() {
+  local deadline=$(($(xv_now_ms) + 5000)) last="" now
+  while [ "$(xv_now_ms)" -lt "$deadline" ]; do
+    now=$(xv_frame_origin "$1")
+    if [ -n "$now" ] && [ "$now" = "$last" ] &&
+      { [ "$XV_WM" = none ] || [ -n "$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep '= ')" ]; }; then
+      return 0
+    fi
+    last=$now
+    sleep 0.1
+  done
 }
 
 # e2e_menu_command PID WID KEY: opens the popup menu with a right click on the strip's background, left of the

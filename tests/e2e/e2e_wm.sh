@@ -182,19 +182,37 @@ quit() { e2e_quit "$pid" "$wid"; }
 # moved there in steps, held a moment, released (unless "hold"). X Y is where the frame's top-left corner is to
 # land; window managers with a drag threshold or edge resistance drop it a little elsewhere.
 drag_to() {
-  local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top sx sy i steps=15
+  local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top="" sx sy i steps=15 deadline now last=""
   DROPPED_AT=""
+  # A window manager grabs the title bar once it has framed the window and settled its place; a press before
+  # that goes to the window itself and moves nothing. Framed: it says how thick the frame is.
+  deadline=$(($(xv_now_ms) + 5000))
+  until [ -n "$top" ] && [ "$top" -gt 0 ] && [ -n "$last" ] && [ "$(xv_frame_origin "$wid")" = "$last" ]; do
+    [ "$(xv_now_ms)" -ge "$deadline" ] && break
+    last=$(xv_frame_origin "$wid")
+    IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
+    sleep 0.1
+  done
   read -r fx fy < <(xv_frame_origin "$wid")
-  IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
   sx=$((fx + 150))
   sy=$((fy + ${top:-0} / 2))
   xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove $((sx + (tx - fx) * i / steps)) $((sy + (ty - fy) * i / steps)) sleep 0.03
   done
-  xdotool sleep 0.2
+  # The window manager follows the pointer as it gets to it, later on a loaded machine: the frame has come to
+  # rest once two reads 100 ms apart agree and it has left its place (at most 3 s).
+  deadline=$(($(xv_now_ms) + 3000))
+  last=""
+  while :; do
+    sleep 0.1
+    now=$(xv_frame_origin "$wid")
+    [ "$now" = "$last" ] && [ "$now" != "$fx $fy" ] && break
+    [ "$(xv_now_ms)" -ge "$deadline" ] && break
+    last=$now
+  done
   # Where the frame is as the button comes up, before the program can have answered the release.
-  DROPPED_AT=$(xv_frame_origin "$wid")
+  DROPPED_AT=$now
   [ "$hold" = hold ] || xdotool mouseup 1
 }
 twips() { echo $(($1 * TWIPS)); }
