@@ -23,20 +23,33 @@ xv_die() {
 
 xv_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
+# xv_running PID: whether PID is a process this shell started that has not been reaped. Once reaped, its number
+# is free, and with many short processes (the machine's numbers go to 32768) soon another program's, which a
+# plain "kill -0" would take for ours, and a kill would stop.
+xv_running() {
+  local stat ppid
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  # After the command's name, which may hold spaces and parentheses: the state, then the parent.
+  read -r _ ppid _ <<<"${stat##*) }"
+  [ "$ppid" = "$$" ]
+}
+
 xv_cleanup() {
   local status=$? i pid tries
   trap - EXIT INT TERM
   # Newest first, so the X server goes last and clients can leave cleanly.
   for ((i = ${#XV_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${XV_PIDS[i]}
-    kill -0 "$pid" 2>/dev/null || continue
+    xv_running "$pid" || continue
     kill -TERM "$pid" 2>/dev/null
     for ((tries = 0; tries < 40; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
+      xv_running "$pid" || break
       sleep 0.05
     done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    if xv_running "$pid"; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
   done
   [ -n "$XV_SCRATCH" ] && rm -rf -- "$XV_SCRATCH"
   exit "$status"
@@ -89,7 +102,7 @@ xv_start_server() {
   deadline=$(($(xv_now_ms) + 10000))
   # The server writes the number in one piece once it listens.
   until [[ $(<"$fdfile") =~ ^[0-9]+$ ]]; do
-    kill -0 "$XV_XVFB_PID" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ] || xv_server_failed "did not report a display"
+    xv_running "$XV_XVFB_PID" && [ "$(xv_now_ms)" -lt "$deadline" ] || xv_server_failed "did not report a display"
     sleep 0.02
   done
   number=$(<"$fdfile")
@@ -97,7 +110,7 @@ xv_start_server() {
   unset XAUTHORITY
   # A client must get through, and find the screen asked for: our server, not another one on that number.
   until grep -q "^ *dimensions: *$size pixels" <<<"$(xdpyinfo 2>/dev/null)"; do
-    kill -0 "$XV_XVFB_PID" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ] ||
+    xv_running "$XV_XVFB_PID" && [ "$(xv_now_ms)" -lt "$deadline" ] ||
       xv_server_failed "reported $DISPLAY but accepted no client there within 10 s"
     sleep 0.05
   done
@@ -204,7 +217,7 @@ EOF
     *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} still none)" ;;
   esac
   local deadline=$(($(xv_now_ms) + 20000))
-  while kill -0 "$pid" 2>/dev/null && [ "$(xv_now_ms)" -lt "$deadline" ]; do
+  while xv_running "$pid" && [ "$(xv_now_ms)" -lt "$deadline" ]; do
     if grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; then
       xv_compositing "$wm" || return 0
       # The compositor comes up a moment after the window manager: it owns the _NET_WM_CM_S0 selection then.
@@ -268,7 +281,7 @@ xv_find_window() {
       echo "$wid"
       return 0
     fi
-    kill -0 "$pid" 2>/dev/null || return 1
+    xv_running "$pid" || return 1
     [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
     sleep 0.005
   done
@@ -303,7 +316,7 @@ xv_sleep() {
 xv_wait_exit() {
   local pid=$1 timeout_ms=$2 deadline
   deadline=$(($(xv_now_ms) + timeout_ms))
-  while kill -0 "$pid" 2>/dev/null; do
+  while xv_running "$pid"; do
     [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
     sleep 0.02
   done

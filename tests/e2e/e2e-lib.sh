@@ -71,7 +71,7 @@ e2e_start() {
   xv_spawn start_pid "${3:-$program}"
   # shellcheck disable=SC2034  # start_wid names the caller's variable
   start_wid=$(xv_find_window "$start_pid" "$XV_TICK_TITLE" 30000) ||
-    fail "no window titled Horaweld(n/40) within 30 s (process $(kill -0 "$start_pid" 2>/dev/null && echo running || echo ended))"
+    fail "no window titled Horaweld(n/40) within 30 s (process $(xv_running "$start_pid" && echo running || echo ended))"
   e2e_wait_settled "$start_wid"
 }
 
@@ -98,8 +98,8 @@ e2e_menu_command() {
   local pid=$1 wid=$2 key=$3 before
   before=$(e2e_count_windows "$pid")
   xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
-  more_windows() { [ "$(e2e_count_windows "$pid")" -gt "$before" ] || ! kill -0 "$pid" 2>/dev/null; }
-  if ! e2e_poll 5000 more_windows || ! kill -0 "$pid" 2>/dev/null; then
+  more_windows() { [ "$(e2e_count_windows "$pid")" -gt "$before" ] || ! xv_running "$pid"; }
+  if ! e2e_poll 5000 more_windows || ! xv_running "$pid"; then
     fail "a right click on the window background opened no popup menu within 5 s"
   fi
   xdotool key "$key" || fail "xdotool could not press $key"

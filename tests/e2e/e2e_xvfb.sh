@@ -4,6 +4,8 @@
 #           run again after both happened (as on a loaded machine: stopped, then continued)
 #   roots   in a private /tmp, as in a fresh root: no /tmp/.X11-unix, a regular file of that name, a folder the
 #           user cannot write, and a socket of another server in it, which must be left alone
+#   cleanup the end of a run stops what it started, and not a process that has since taken the number of one of
+#           its processes that ended long before
 # Usage: e2e_xvfb.sh <tests/e2e folder>
 set -uo pipefail
 
@@ -116,5 +118,25 @@ else
   else
     echo "skip: roots: an ordinary user's run needs root, setpriv, the user nobody and a library nobody can read"
   fi
+fi
+
+# --- cleanup ---------------------------------------------------------------------------
+# A process of someone else's (here a sleep whose parent is gone) under a number the run still lists, as when a
+# process of the run ended and the machine gave its number away.
+stranger=$(sleep 60 >/dev/null 2>&1 & echo $!)
+bash -c 'source "$1"; xv_init; xv_spawn own sleep 60; echo "$own" >"$2"; XV_PIDS+=("$3")' _ "$lib" \
+  "$XV_SCRATCH/own.pid" "$stranger"
+own=$(<"$XV_SCRATCH/own.pid")
+if kill -0 "$stranger" 2>/dev/null; then
+  pass "cleanup: a process that is not the run's is left alone"
+  kill "$stranger"
+else
+  failed "cleanup: the end of a run stopped process $stranger, which it had not started"
+fi
+if kill -0 "$own" 2>/dev/null; then
+  failed "cleanup: the run's own process $own outlived it"
+  kill "$own"
+else
+  pass "cleanup: the run's own process is stopped"
 fi
 exit "$FAILED"
