@@ -100,7 +100,7 @@ e2e_menu_command() {
   xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
   more_windows() { [ "$(e2e_count_windows "$pid")" -gt "$before" ] || ! xv_running "$pid"; }
   if ! e2e_poll 5000 more_windows || ! xv_running "$pid"; then
-    fail "a right click on the window background opened no popup menu within 5 s"
+    fail "a right click on the window background opened no popup menu within 5 s (the program $(xv_running "$pid" && echo "is running" || echo "has ended"))"
   fi
   xdotool key "$key" || fail "xdotool could not press $key"
 }
