@@ -94,12 +94,14 @@ e2e_wait_settled() {
 
 # e2e_menu_command PID WID KEY: opens the popup menu with a right click on the strip's background, left of the
 # first label, waits for the menu to show, and chooses the item with the access key KEY.
+# The menu is a window that was not there before the click; counting windows would miss it when another of the
+# program's windows (the weekday popup, which closes itself) goes meanwhile.
 e2e_menu_command() {
   local pid=$1 wid=$2 key=$3 before
-  before=$(e2e_count_windows "$pid")
+  before=$(e2e_windows "$pid" | sort)
   xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
-  more_windows() { [ "$(e2e_count_windows "$pid")" -gt "$before" ] || ! xv_running "$pid"; }
-  if ! e2e_poll 5000 more_windows || ! xv_running "$pid"; then
+  new_window() { [ -n "$(comm -13 <(echo "$before") <(e2e_windows "$pid" | sort))" ] || ! xv_running "$pid"; }
+  if ! e2e_poll 5000 new_window || ! xv_running "$pid"; then
     fail "a right click on the window background opened no popup menu within 5 s (the program $(xv_running "$pid" && echo "is running" || echo "has ended"))"
   fi
   xdotool key "$key" || fail "xdotool could not press $key"

@@ -353,8 +353,6 @@ group_place() {
   start
   check colour-on-screen "the colour dialog is on the work area" on_screen_after f "$ANY_COLOUR_DIALOG" "the colour dialog" Escape
   check about-on-screen "the version window is on the work area" on_screen_after v "$ABOUT_TITLE" "the version window" Escape
-  check popup-on-screen "the weekday popup is on the work area" on_screen_after w "$POPUP_TITLE" "the weekday popup" leave
-  check timetable-on-screen "the timetable is on the work area" on_screen_after m "$TIMETABLE_TITLE" "the timetable" leave
   japanese_dialog() {
     menu f
     local dialog title
@@ -365,7 +363,13 @@ group_place() {
     [[ $title =~ $COLOUR_DIALOG ]] || why "the colour dialog is titled '$title'"
   }
   check qt-japanese "Qt's colour dialog speaks Japanese" japanese_dialog
-  quit
+  # These two stay open: a window manager may put either over the strip's corner the menu is opened from (kwin
+  # puts the timetable in the top-left corner at times), so they come last, and the program ends as the session's
+  # end would end it.
+  check popup-on-screen "the weekday popup is on the work area" on_screen_after w "$POPUP_TITLE" "the weekday popup" leave
+  check timetable-on-screen "the timetable is on the work area" on_screen_after m "$TIMETABLE_TITLE" "the timetable" leave
+  kill -TERM "$pid"
+  xv_wait_exit "$pid" 15000 || fail "the program was still running 15 s after SIGTERM"
 }
 
 # At 192 dpi Qt places windows in device-independent pixels, two screen pixels each: a frame whose border is an odd
