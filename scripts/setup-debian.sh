@@ -24,8 +24,9 @@ screen_reader=(dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 # the system python's GLib bindings for the test's own server that answers late.
 notices=(dunst python3-gi)
 # The window managers the end-to-end matrix runs under: each frames, stacks and moves windows its own way, and
-# xfwm4 composites (opacity only shows under a compositor).
-window_managers=(xfwm4 fluxbox icewm)
+# xfwm4, mutter and kwin composite (opacity only shows under a compositor). kwin draws no title bar without the
+# Breeze decoration.
+window_managers=(xfwm4 fluxbox icewm mutter kwin-x11 kwin-style-breeze)
 # The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop
 # portal's where asked for): the windows' texts are tested under each.
 platform_themes=(qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme)

@@ -23,20 +23,33 @@ xv_die() {
 
 xv_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
+# xv_running PID: whether PID is a process this shell started that has not been reaped. Once reaped, its number
+# is free, and with many short processes (the machine's numbers go to 32768) soon another program's, which a
+# plain "kill -0" would take for ours, and a kill would stop.
+xv_running() {
+  local stat ppid
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  # After the command's name, which may hold spaces and parentheses: the state, then the parent.
+  read -r _ ppid _ <<<"${stat##*) }"
+  [ "$ppid" = "$$" ]
+}
+
 xv_cleanup() {
   local status=$? i pid tries
   trap - EXIT INT TERM
   # Newest first, so the X server goes last and clients can leave cleanly.
   for ((i = ${#XV_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${XV_PIDS[i]}
-    kill -0 "$pid" 2>/dev/null || continue
+    xv_running "$pid" || continue
     kill -TERM "$pid" 2>/dev/null
     for ((tries = 0; tries < 40; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
+      xv_running "$pid" || break
       sleep 0.05
     done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    if xv_running "$pid"; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
   done
   [ -n "$XV_SCRATCH" ] && rm -rf -- "$XV_SCRATCH"
   exit "$status"
@@ -69,28 +82,43 @@ xv_spawn() {
 }
 
 # xv_start_server [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on the first free display (the server picks
-# it and reports it through -displayfd, so parallel runs never collide) and exports DISPLAY.
+# it and reports it through -displayfd, so parallel runs never collide), waits until it accepts a client, and
+# exports DISPLAY.
+#   -noreset: by default the server resets itself when its last client leaves, and a client that connects while
+#     it does so is dropped (Qt then finds no display). Under load the next program often connects in that moment:
+#     the server was not scheduled between one program's exit and the next one's connection.
+#   -nolisten unix: the server listens on the abstract socket only. A socket file under /tmp/.X11-unix could be
+#     missing, unwritable or stale in a fresh root, and a server binding it first removes whatever socket of that
+#     name is there, another server's included; the abstract name is the kernel's, free again the moment the
+#     server ends, and taken by one server at a time, so the display number is ours for the whole run.
 xv_start_server() {
-  local size=${1:-1280x1024} fdfile=$XV_SCRATCH/displayfd number="" i
+  local size=${1:-1280x1024} fdfile=$XV_SCRATCH/displayfd number="" deadline
   [[ $size =~ ^[0-9]+x[0-9]+$ ]] || xv_die "xv_start_server: '$size' is not WIDTHxHEIGHT"
+  command -v xdpyinfo >/dev/null || xv_die "xdpyinfo is not installed (scripts/setup-debian.sh installs x11-utils)"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp -nolisten unix 3>"$fdfile" >"$XV_SCRATCH/xvfb.log" 2>&1 &
   XV_XVFB_PID=$!
   XV_PIDS+=("$XV_XVFB_PID")
-  for ((i = 0; i < 200; i++)); do
-    number=$(<"$fdfile")
-    [[ $number =~ ^[0-9]+ ]] && break
-    kill -0 "$XV_XVFB_PID" 2>/dev/null || break
+  deadline=$(($(xv_now_ms) + 10000))
+  # The server writes the number in one piece once it listens.
+  until [[ $(<"$fdfile") =~ ^[0-9]+$ ]]; do
+    xv_running "$XV_XVFB_PID" && [ "$(xv_now_ms)" -lt "$deadline" ] || xv_server_failed "did not report a display"
+    sleep 0.02
+  done
+  number=$(<"$fdfile")
+  export DISPLAY=:${number//[!0-9]/}
+  unset XAUTHORITY
+  # A client must get through, and find the screen asked for: our server, not another one on that number.
+  until grep -q "^ *dimensions: *$size pixels" <<<"$(xdpyinfo 2>/dev/null)"; do
+    xv_running "$XV_XVFB_PID" && [ "$(xv_now_ms)" -lt "$deadline" ] ||
+      xv_server_failed "reported $DISPLAY but accepted no client there within 10 s"
     sleep 0.05
   done
-  number=${number//[!0-9]/}
-  if [ -z "$number" ]; then
-    xv_log "Xvfb output:"
-    sed 's/^/  /' "$XV_SCRATCH/xvfb.log" >&2
-    xv_die "Xvfb did not start"
-  fi
-  export DISPLAY=:$number
-  unset XAUTHORITY
+}
+xv_server_failed() {
+  xv_log "Xvfb output:"
+  sed 's/^/  /' "$XV_SCRATCH/xvfb.log" >&2
+  xv_die "Xvfb $1"
 }
 
 # xv_private_bus: a D-Bus session bus of our own, with no service folders, so nothing starts behind our back and
@@ -124,20 +152,24 @@ EOF
   XV_BUS_ADDRESS=unix:path=$socket
 }
 
-# The window managers xv_start_wm knows, each with its stock settings in a private home.
-XV_WINDOW_MANAGERS=(openbox xfwm4 fluxbox icewm)
+# The window managers xv_start_wm knows, each with its stock settings in a private home; the compositing ones among
+# them (a window's opacity shows on the screen only under these).
+XV_WINDOW_MANAGERS=(openbox xfwm4 fluxbox icewm mutter kwin)
+XV_COMPOSITING_MANAGERS=(xfwm4 mutter kwin)
 XV_WM=none
 
 # xv_start_wm [NAME]: starts a window manager (openbox unless told; one of XV_WINDOW_MANAGERS, or none) on $DISPLAY
 # and waits until it manages the screen, so that windows get frames and the window manager's states (such as
-# "above") take effect. xfwm4 runs with its compositor on, so a window's opacity shows on the screen. Sets XV_WM.
+# "above") take effect, and for the compositing ones until their compositor runs. Sets XV_WM.
 # xv_start_wm still: openbox without the animation of minimising and restoring, so that a window is mapped the
 # moment it is asked for.
 xv_start_wm() {
   local wm=${1:-openbox} pid i home=$XV_SCRATCH/wm-home
   XV_WM=$wm
   [ "$wm" = none ] && return 0
-  command -v "${wm/still/openbox}" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
+  local command=${wm/still/openbox}
+  command=${command/kwin/kwin_x11}
+  command -v "$command" >/dev/null || xv_die "$wm is not installed (scripts/setup-debian.sh test installs it)"
   command -v xprop >/dev/null || xv_die "xprop is not installed (scripts/setup-debian.sh installs x11-utils)"
   mkdir -p "$home/.config" "$home/.cache"
   # Neither the user's own settings nor a session of theirs: a home of its own, no session manager.
@@ -171,18 +203,36 @@ EOF
       xv_spawn pid "${env[@]}" fluxbox -rc "$home/.fluxbox/init"
       ;;
     icewm) xv_spawn pid "${env[@]}" ICEWM_PRIVCFG="$home/.icewm" icewm ;;
+    # GNOME's window manager and KDE's, each without its desktop: both want a session bus, ours. mutter composites
+    # always; kwin with OpenGL, which the virtual server offers through Mesa's software renderer. kwin draws its
+    # title bars with the Breeze decoration (kwin-style-breeze); without it a window would get no title bar.
+    mutter)
+      xv_private_bus
+      xv_spawn pid "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$XV_BUS_ADDRESS" mutter --x11 --replace --sm-disable
+      ;;
+    kwin)
+      xv_private_bus
+      xv_spawn pid "${env[@]}" DBUS_SESSION_BUS_ADDRESS="$XV_BUS_ADDRESS" QT_QPA_PLATFORM=xcb kwin_x11 --replace
+      ;;
     *) xv_die "xv_start_wm: unknown window manager '$wm' (known: ${XV_WINDOW_MANAGERS[*]} still none)" ;;
   esac
-  for ((i = 0; i < 200; i++)); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      [ "$wm" != xfwm4 ] && return 0
+  local deadline=$(($(xv_now_ms) + 20000))
+  while xv_running "$pid" && [ "$(xv_now_ms)" -lt "$deadline" ]; do
+    if grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"; then
+      xv_compositing "$wm" || return 0
       # The compositor comes up a moment after the window manager: it owns the _NET_WM_CM_S0 selection then.
       xv_selection_owned _NET_WM_CM_S0 && return 0
     fi
-    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  xv_die "$wm did not take over the screen within 10 s"
+  xv_die "$wm did not take over the screen within 20 s"
+}
+
+# xv_compositing NAME: whether the window manager NAME composites.
+xv_compositing() {
+  local wm
+  for wm in "${XV_COMPOSITING_MANAGERS[@]}"; do [ "$wm" = "$1" ] && return 0; done
+  return 1
 }
 
 # xv_selection_owned NAME: whether some client owns the selection NAME on $DISPLAY (no command-line tool tells).
@@ -231,7 +281,7 @@ xv_find_window() {
       echo "$wid"
       return 0
     fi
-    kill -0 "$pid" 2>/dev/null || return 1
+    xv_running "$pid" || return 1
     [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
     sleep 0.005
   done
@@ -266,7 +316,7 @@ xv_sleep() {
 xv_wait_exit() {
   local pid=$1 timeout_ms=$2 deadline
   deadline=$(($(xv_now_ms) + timeout_ms))
-  while kill -0 "$pid" 2>/dev/null; do
+  while xv_running "$pid"; do
     [ "$(xv_now_ms)" -ge "$deadline" ] && return 1
     sleep 0.02
   done

@@ -71,18 +71,38 @@ e2e_start() {
   xv_spawn start_pid "${3:-$program}"
   # shellcheck disable=SC2034  # start_wid names the caller's variable
   start_wid=$(xv_find_window "$start_pid" "$XV_TICK_TITLE" 30000) ||
-    fail "no window titled Horaweld(n/40) within 30 s (process $(kill -0 "$start_pid" 2>/dev/null && echo running || echo ended))"
+    fail "no window titled Horaweld(n/40) within 30 s (process $(xv_running "$start_pid" && echo running || echo ended))"
+  e2e_wait_settled "$start_wid"
+}
+
+# e2e_wait_settled WID: a window manager frames and places a new window a moment after it shows, later on a loaded
+# machine, and a click meant for the window meanwhile lands on its frame or beside it. Waits (at most 5 s) until the
+# window is framed, when a window manager runs, and in the same place on two reads 100 ms apart. Whatever the
+# program or the window manager do afterwards, the checks see.
+e2e_wait_settled() {
+  local deadline=$(($(xv_now_ms) + 5000)) last="" now
+  while [ "$(xv_now_ms)" -lt "$deadline" ]; do
+    now=$(xv_frame_origin "$1")
+    if [ -n "$now" ] && [ "$now" = "$last" ] &&
+      { [ "$XV_WM" = none ] || [ -n "$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep '= ')" ]; }; then
+      return 0
+    fi
+    last=$now
+    sleep 0.1
+  done
 }
 
 # e2e_menu_command PID WID KEY: opens the popup menu with a right click on the strip's background, left of the
 # first label, waits for the menu to show, and chooses the item with the access key KEY.
+# The menu is a window that was not there before the click; counting windows would miss it when another of the
+# program's windows (the weekday popup, which closes itself) goes meanwhile.
 e2e_menu_command() {
   local pid=$1 wid=$2 key=$3 before
-  before=$(e2e_count_windows "$pid")
+  before=$(e2e_windows "$pid" | sort)
   xdotool mousemove --window "$wid" 2 2 click 3 || fail "xdotool could not click the window"
-  more_windows() { [ "$(e2e_count_windows "$pid")" -gt "$before" ] || ! kill -0 "$pid" 2>/dev/null; }
-  if ! e2e_poll 5000 more_windows || ! kill -0 "$pid" 2>/dev/null; then
-    fail "a right click on the window background opened no popup menu within 5 s"
+  new_window() { [ -n "$(comm -13 <(echo "$before") <(e2e_windows "$pid" | sort))" ] || ! xv_running "$pid"; }
+  if ! e2e_poll 5000 new_window || ! xv_running "$pid"; then
+    fail "a right click on the window background opened no popup menu within 5 s (the program $(xv_running "$pid" && echo "is running" || echo "has ended"))"
   fi
   xdotool key "$key" || fail "xdotool could not press $key"
 }

@@ -14,16 +14,35 @@
 #          timetable owned by the strip, the version window out of the taskbar
 #   fade   the weekday popup's opacity steps in its fifth second, as the property and (under a compositor) on the
 #          screen
-# Usage: e2e_wm.sh <horaweld binary> <tests/e2e folder> <window manager|none> <group>
+# With "top-panel", a dock window of our own reserves the top 32 pixels (as GNOME's top bar does): the work area
+# starts below it, and every edge of it is where the strip must snap.
+# Usage: e2e_wm.sh <horaweld binary> <tests/e2e folder> <window manager|none> <group> [top-panel]
 set -uo pipefail
 
-wm=${3:?usage: $0 <horaweld binary> <tests/e2e folder> <window manager|none> <group>}
-group=${4:?usage: $0 <horaweld binary> <tests/e2e folder> <window manager|none> <group>}
+usage="usage: $0 <horaweld binary> <tests/e2e folder> <window manager|none> <group> [top-panel]"
+wm=${3:?$usage}
+group=${4:?$usage}
+panel=${5:-}
 E2E_SCREEN=1600x900
 # shellcheck source=e2e-lib.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$1" "$2"
 xv_start_wm "$wm"
 pass "$wm manages $DISPLAY"
+PANEL_HEIGHT=32
+# The name of the run in its messages and the matrix line.
+label=$wm
+case $panel in
+  "") ;;
+  top-panel)
+    [ "$wm" != none ] || fail "without a window manager nothing keeps windows off a panel"
+    xv_spawn panel_pid python3 "$e2e_dir/top_panel.py" "$PANEL_HEIGHT"
+    panel_reserved() { [ "$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = [0-9]*, *\([0-9]*\),.*/\1/p')" = "$PANEL_HEIGHT" ]; }
+    e2e_poll 10000 panel_reserved || fail "the work area did not start below the top panel within 10 s: $(xprop -root _NET_WORKAREA)"
+    pass "a top panel reserves the top $PANEL_HEIGHT pixels"
+    label="$wm+panel"
+    ;;
+  *) fail "unknown option '$panel' ($usage)" ;;
+esac
 
 SCREEN_W=1600
 SCREEN_H=900
@@ -35,36 +54,47 @@ ABOUT_TITLE='^Version info\. of Horaweld$'
 # --- the record of the group's checks ------------------------------------------------
 RESULTS=()
 FAILED=0
-# check ID TEXT COMMAND...: runs one check; the command prints why it failed on stderr.
+WHY=0
+# check ID TEXT COMMAND...: runs one check; the command prints why it failed on stderr (through why). The check
+# fails when the command fails or said why at any point: a condition whose "|| why" is not the command's last
+# step still counts.
 check() {
-  local id=$1 text=$2
+  local id=$1 text=$2 status
   shift 2
-  if "$@"; then
-    pass "[$wm $group] $id: $text"
+  WHY=0
+  "$@"
+  status=$?
+  if [ "$status" -eq 0 ] && [ "$WHY" -eq 0 ]; then
+    pass "[$label $group] $id: $text"
     RESULTS+=("$id=ok")
   else
-    xv_log "FAIL: [$wm $group] $id: $text"
+    xv_log "FAIL: [$label $group] $id: $text"
     RESULTS+=("$id=FAIL")
     FAILED=1
   fi
 }
 # skip ID WHY: a check that means nothing under this window manager.
 skip() {
-  echo "skip: [$wm $group] $1: $2"
+  echo "skip: [$label $group] $1: $2"
   RESULTS+=("$1=skip")
 }
 finish() {
-  echo "matrix $wm $group: ${RESULTS[*]}"
+  echo "matrix $label $group: ${RESULTS[*]}"
   if [ "$FAILED" -ne 0 ] && [ -s "$XV_SCRATCH/spawn.log" ]; then
     xv_log "--- program output ---"
     tail -n 30 "$XV_SCRATCH/spawn.log" >&2
   fi
   exit "$FAILED"
 }
-why() { xv_log "  $*"; return 1; }
+# why TEXT: a condition of the running check failed; never in a command substitution, whose shell would forget it.
+why() {
+  WHY=1
+  xv_log "  $*"
+  return 1
+}
 # A step the group cannot go on without: the matrix line still names what ran.
 fail() {
-  xv_log "FAIL: [$wm $group] $*"
+  xv_log "FAIL: [$label $group] $*"
   RESULTS+=("aborted=FAIL")
   FAILED=1
   finish
@@ -152,46 +182,72 @@ quit() { e2e_quit "$pid" "$wid"; }
 # moved there in steps, held a moment, released (unless "hold"). X Y is where the frame's top-left corner is to
 # land; window managers with a drag threshold or edge resistance drop it a little elsewhere.
 drag_to() {
-  local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top sx sy i steps=15
+  local wid=$1 tx=$2 ty=$3 hold=${4:-} fx fy top="" sx sy i steps=15 deadline now last=""
   DROPPED_AT=""
+  # A window manager grabs the title bar once it has framed the window and settled its place; a press before
+  # that goes to the window itself and moves nothing. Framed: it says how thick the frame is.
+  deadline=$(($(xv_now_ms) + 5000))
+  until [ -n "$top" ] && [ "$top" -gt 0 ] && [ -n "$last" ] && [ "$(xv_frame_origin "$wid")" = "$last" ]; do
+    [ "$(xv_now_ms)" -ge "$deadline" ] && break
+    last=$(xv_frame_origin "$wid")
+    IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
+    sleep 0.1
+  done
   read -r fx fy < <(xv_frame_origin "$wid")
-  IFS=, read -r _ _ top _ <<<"$(extents "$wid")"
   sx=$((fx + 150))
   sy=$((fy + ${top:-0} / 2))
   xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove $((sx + (tx - fx) * i / steps)) $((sy + (ty - fy) * i / steps)) sleep 0.03
   done
-  xdotool sleep 0.2
+  # The window manager follows the pointer as it gets to it, later on a loaded machine: the frame has come to
+  # rest once two reads 100 ms apart agree and it has left its place (at most 3 s).
+  deadline=$(($(xv_now_ms) + 3000))
+  last=""
+  while :; do
+    sleep 0.1
+    now=$(xv_frame_origin "$wid")
+    [ "$now" = "$last" ] && [ "$now" != "$fx $fy" ] && break
+    [ "$(xv_now_ms)" -ge "$deadline" ] && break
+    last=$now
+  done
   # Where the frame is as the button comes up, before the program can have answered the release.
-  DROPPED_AT=$(xv_frame_origin "$wid")
+  DROPPED_AT=$now
   [ "$hold" = hold ] || xdotool mouseup 1
 }
 twips() { echo $(($1 * TWIPS)); }
 
 # --- drag ------------------------------------------------------------------------------
 # dropped EDGE X Y: drags the frame towards X Y and drops it. Where the window manager dropped it (read at the
-# release, before the move counts as over) must lie in the zone of the edge; once the move has ended the frame
-# must stand on that edge. A drop in the middle must stay where it was dropped.
+# release, before the move counts as over) must lie in the zone of that edge of the work area; once the move has
+# ended the frame must stand on that edge. A drop in the middle must land where it was aimed, give or take a window
+# manager's drag threshold, and stay there.
 dropped() {
-  local edge=$1 x y want zone=100
+  local edge=$1 x y want="" zone=100 before
+  before=$(xv_frame_origin "$wid")
   drag_to "$wid" "$2" "$3"
   read -r x y <<<"$DROPPED_AT"
+  [ -n "$x" ] && [ -n "$y" ] || why "$edge: cannot read the frame's place at the release" || return 1
   case $edge in
-    left) [ "$x" -gt 0 ] && [ "$x" -lt "$zone" ] && want="0 $y" ;;
-    top) [ "$y" -gt 0 ] && [ "$y" -lt "$zone" ] && want="$x 0" ;;
+    left) [ "$x" -gt "$ax" ] && [ "$x" -lt $((ax + zone)) ] && want="$ax $y" ;;
+    top) [ "$y" -gt "$ay" ] && [ "$y" -lt $((ay + zone)) ] && want="$x $ay" ;;
     right)
-      [ $((x + w)) -gt "$SCREEN_W" ] && want="$((SCREEN_W - w)) $y"
+      [ $((x + w)) -gt $((ax + aw)) ] && want="$((ax + aw - w)) $y"
       # icewm's edge resistance may stop the frame at the edge however far the pointer goes: it must stay there.
-      if [ $((x + w)) -eq "$SCREEN_W" ]; then
-        echo "note: [$wm $group] the window manager held the frame at the right edge"
+      if [ $((x + w)) -eq $((ax + aw)) ]; then
+        echo "note: [$label $group] the window manager held the frame at the right edge"
         want="$x $y"
       fi
       ;;
     bottom) [ $((y + h)) -lt $((ay + ah)) ] && [ $((y + h)) -gt $((ay + ah - zone)) ] && want="$x $((ay + ah - h))" ;;
-    middle) [ "${x#-}" -ge "$zone" ] && [ "$y" -ge "$zone" ] && want="$x $y" ;;
+    middle)
+      [ "$x $y" != "$before" ] || why "middle: the drag towards ($2 $3) left the frame at ($x $y), where it was" ||
+        return 1
+      [ $((x - $2)) -ge -30 ] && [ $((x - $2)) -le 30 ] && [ $((y - $3)) -ge -30 ] && [ $((y - $3)) -le 30 ] &&
+        want="$x $y"
+      ;;
   esac
-  [ -n "${want:-}" ] || why "$edge: the drag towards ($2 $3) dropped the frame at ($x $y), not where this check needs it" ||
+  [ -n "$want" ] || why "$edge: the drag towards ($2 $3) dropped the frame at ($x $y), not where this check needs it" ||
     return 1
   if [ "$edge" = middle ]; then
     sleep 1
@@ -204,12 +260,13 @@ dropped() {
 # snaps.
 held_in_zone() {
   local x y
-  drag_to "$wid" 45 500 hold
+  drag_to "$wid" $((ax + 45)) 500 hold
   sleep 1
   read -r x y < <(xv_frame_origin "$wid")
   xdotool mouseup 1
-  [ "$x" -gt 0 ] && [ "$x" -lt 100 ] || why "held 45 px from the left, the frame was at ($x $y) before the release" || return 1
-  wait_frame_at "$wid" "0 $y" 3000 || why "released at ($x $y), the frame is at ($(xv_frame_origin "$wid")), expected (0 $y)"
+  [ -n "$x" ] && [ "$x" -gt "$ax" ] && [ "$x" -lt $((ax + 100)) ] ||
+    why "held 45 px from the left, the frame was at ($x $y) before the release" || return 1
+  wait_frame_at "$wid" "$ax $y" 3000 || why "released at ($x $y), the frame is at ($(xv_frame_origin "$wid")), expected ($ax $y)"
 }
 stored_place_is() {
   local left top
@@ -220,17 +277,18 @@ stored_place_is() {
 }
 group_drag() {
   start
-  local w h ax ay aw ah
+  local w="" h ax ay aw ah
   read -r _ _ w h < <(frame_rect "$wid")
+  [ -n "$h" ] || fail "cannot read the strip's frame"
   read -r ax ay aw ah < <(work_area)
   if [ "$wm" != none ]; then
     # Each drag starts away from the edge it goes to: some window managers hold a frame at an edge it is
     # dragged off until the pointer has gone further than these drops go.
     check drag-middle "drop in the middle stays" dropped middle 500 400
-    check drag-left "drop 45 px from the left snaps" dropped left 45 300
-    check drag-top "drop 48 px from the top snaps" dropped top 400 48
+    check drag-left "drop 45 px from the left snaps" dropped left $((ax + 45)) 300
+    check drag-top "drop 48 px from the top snaps" dropped top 400 $((ay + 48))
     check drag-held "held in the left zone, snapped only at the release" held_in_zone
-    check drag-right "drop 523 px off the right comes back" dropped right $((SCREEN_W + 523 - w)) 400
+    check drag-right "drop 523 px off the right comes back" dropped right $((ax + aw + 523 - w)) 400
     check drag-bottom "drop 43 px above the bottom snaps" dropped bottom 600 $((ay + ah - 43 - h))
   else
     skip drag-edges "no window manager, no title bar to drag"
@@ -238,20 +296,21 @@ group_drag() {
     sleep 1
   fi
   # Quit where the last move left the frame.
-  local x y
+  local x="" y
   read -r x y < <(xv_frame_origin "$wid")
+  [ -n "$x" ] || fail "cannot read the strip's place before the quit"
   quit
   check stored-place "the stored place is where the frame was" stored_place_is "$x" "$y"
   start
   reopened() { wait_frame_at "$wid" "$x $y" 3000 || why "stored at ($x $y), the frame opened at ($(xv_frame_origin "$wid"))"; }
   check reopen "the next start opens there" reopened
   moved_by_program() {
-    local x y
-    read -r _ y < <(xv_frame_origin "$wid")
-    xdotool windowmove "$wid" 40 500
+    local x="" y
+    xdotool windowmove "$wid" $((ax + 40)) 500
     sleep 1
     read -r x y < <(xv_frame_origin "$wid")
-    [ "$x" -eq 0 ] && [ "$y" -gt 100 ] || why "moved to (40 500) by a program, the frame went to ($x $y)"
+    [ -n "$x" ] && [ "$x" -eq "$ax" ] && [ "$y" -gt 100 ] ||
+      why "moved to ($((ax + 40)) 500) by a program, the frame went to ($x $y)"
   }
   check program-move "a move by a program snaps" moved_by_program
   quit
@@ -294,8 +353,6 @@ group_place() {
   start
   check colour-on-screen "the colour dialog is on the work area" on_screen_after f "$ANY_COLOUR_DIALOG" "the colour dialog" Escape
   check about-on-screen "the version window is on the work area" on_screen_after v "$ABOUT_TITLE" "the version window" Escape
-  check popup-on-screen "the weekday popup is on the work area" on_screen_after w "$POPUP_TITLE" "the weekday popup" leave
-  check timetable-on-screen "the timetable is on the work area" on_screen_after m "$TIMETABLE_TITLE" "the timetable" leave
   japanese_dialog() {
     menu f
     local dialog title
@@ -306,7 +363,13 @@ group_place() {
     [[ $title =~ $COLOUR_DIALOG ]] || why "the colour dialog is titled '$title'"
   }
   check qt-japanese "Qt's colour dialog speaks Japanese" japanese_dialog
-  quit
+  # These two stay open: a window manager may put either over the strip's corner the menu is opened from (kwin
+  # puts the timetable in the top-left corner at times), so they come last, and the program ends as the session's
+  # end would end it.
+  check popup-on-screen "the weekday popup is on the work area" on_screen_after w "$POPUP_TITLE" "the weekday popup" leave
+  check timetable-on-screen "the timetable is on the work area" on_screen_after m "$TIMETABLE_TITLE" "the timetable" leave
+  kill -TERM "$pid"
+  xv_wait_exit "$pid" 15000 || fail "the program was still running 15 s after SIGTERM"
 }
 
 # At 192 dpi Qt places windows in device-independent pixels, two screen pixels each: a frame whose border is an odd
@@ -409,29 +472,34 @@ group_stack() {
 # --- fade ------------------------------------------------------------------------------
 group_fade() {
   start
+  local popup asked opened samples=$XV_SCRATCH/opacity.txt
+  # The times count from before the menu is opened: the popup cannot come, nor start its fade, earlier. From the
+  # moment the script finds the popup they would not do: on a loaded machine, or under a window manager that
+  # maps windows late, that moment comes a few hundred milliseconds after the popup's clock started.
+  asked=$(xv_now_ms)
   menu w
-  local popup opened samples=$XV_SCRATCH/opacity.txt
   popup=$(find_window "$POPUP_TITLE") || fail "no weekday popup after the access key w"
-  opened=$(xv_now_ms)
-  # The opacity property, sampled until the popup goes: milliseconds since it showed, and the value.
+  # The opacity property, sampled until the popup goes: milliseconds since the menu was opened, and the value.
   : >"$samples"
-  while [ -n "$(e2e_windows "$pid" "$POPUP_TITLE")" ] && [ $(($(xv_now_ms) - opened)) -lt 8000 ]; do
-    echo "$(($(xv_now_ms) - opened)) $(xprop -id "$popup" _NET_WM_WINDOW_OPACITY 2>/dev/null |
+  while [ -n "$(e2e_windows "$pid" "$POPUP_TITLE")" ] && [ $(($(xv_now_ms) - asked)) -lt 10000 ]; do
+    echo "$(($(xv_now_ms) - asked)) $(xprop -id "$popup" _NET_WM_WINDOW_OPACITY 2>/dev/null |
       sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p')" >>"$samples"
     sleep 0.005
   done
   fade_steps() {
-    local steps early
+    local steps early last
     # Steps strictly between invisible and opaque.
     steps=$(awk '$2 != "" && $2 > 0 && $2 < 4294967295 { print $2 }' "$samples" | sort -u | wc -l)
     early=$(awk '$1 < 3800 && $2 != "" && $2 < 4294967295' "$samples" | wc -l)
-    [ "$early" -eq 0 ] || why "the popup was translucent $early times before 3.8 s"
+    last=$(tail -n 1 "$samples" | cut -d' ' -f1)
+    [ "$early" -eq 0 ] || why "the popup was translucent $early times before 3.8 s, from ms and value: $(awk '$1 < 3800 && $2 != "" && $2 < 4294967295' "$samples" | head -n 3 | tr '\n' ';')"
     [ "$steps" -ge 3 ] ||
       why "$steps intermediate opacities in $(wc -l <"$samples") samples of the property; the last ones: $(tail -n 5 "$samples" | tr '\n' ';')"
+    [ -z "$(e2e_windows "$pid" "$POPUP_TITLE")" ] || why "the popup was still there after ${last:-0} ms"
   }
   check fade-property "the popup's opacity property steps through the fade" fade_steps
   quit
-  if [ "$wm" = xfwm4 ]; then
+  if xv_compositing "$XV_WM"; then
     start
     menu w
     popup=$(find_window "$POPUP_TITLE") || fail "no weekday popup after the access key w"
@@ -456,6 +524,8 @@ group_fade() {
     }
     check fade-screen "the fade shows on the screen" on_screen_steps
     quit
+  else
+    skip fade-screen "no compositor, so no opacity on the screen"
   fi
 }
 
