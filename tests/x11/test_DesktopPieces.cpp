@@ -15,21 +15,9 @@
 #include "platform/Animation.h"
 #include "platform/Form.h"
 #include "platform/WindowSystem.h"
+#include "x11/X11Test.h"
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const QByteArray& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
 
 xcb_atom_t trayAtom() { return atom("_NET_SYSTEM_TRAY_S0"); }
 
@@ -160,13 +148,6 @@ TEST(Desktop, ConfirmationDialogIgnoresTheWindowManagersCloseRequest) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 namespace {
 

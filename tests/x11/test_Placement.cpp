@@ -16,27 +16,13 @@
 #include "common/modCommon.h"
 #include "strip/frmMain.h"
 #include "support/FileBytes.h"
+#include "x11/X11Test.h"
 
 namespace {
 
 constexpr int kScreenW = 1600;
 constexpr int kScreenH = 900;
 constexpr int kTwips = 15;
-
-xcb_connection_t* connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
-
-xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
 
 void pump(int ms) {
     QElapsedTimer waited;
@@ -289,10 +275,3 @@ TEST_F(Placement, AStripOnTheRightEdgeStaysThereWhenItsWidthChangesAndRestartsAs
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

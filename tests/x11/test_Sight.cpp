@@ -16,23 +16,9 @@
 #include "platform/Visibility.h"
 #include "strip/frmMain.h"
 #include "support/PaintCounter.h"
+#include "x11/X11Test.h"
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
-
-xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
 // Sets a property of 32-bit values as a window manager would, or removes it (no value).
 void setProperty(xcb_window_t window, const char* name, xcb_atom_t type, std::optional<std::vector<uint32_t>> values) {
