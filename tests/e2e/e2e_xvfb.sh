@@ -88,7 +88,12 @@ in_fresh_root() {
   local what=$1 setup=$2 user=${3:-}
   "${namespace[@]}" bash -c '
     set -uo pipefail
+    # The library is read before the private /tmp hides it (the checkout may itself be below /tmp) and put into
+    # that /tmp, readable by everyone, for the run.
+    library=$(cat "$1") || exit 3
     cd / && mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 3
+    printf "%s\n" "$library" >/tmp/xvfb-lib.sh && chmod 644 /tmp/xvfb-lib.sh || exit 3
+    set -- /tmp/xvfb-lib.sh "$2" "$3"
     eval "$2"
     planted=$(stat -c %i /tmp/.X11-unix/X0 2>/dev/null)
     run=(env TMPDIR=/tmp bash -c "source \"\$1\"; xv_init; xv_start_server 640x480; xdpyinfo >/dev/null && echo \"answers on \$DISPLAY\"" _ "$1")
@@ -112,11 +117,11 @@ else
   in_fresh_root "a socket of another server as /tmp/.X11-unix/X0" \
     "mkdir -m 1777 /tmp/.X11-unix && python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"/tmp/.X11-unix/X0\")'"
   if [ "$(id -u)" -eq 0 ] && [ "${namespace[1]}" = -mn ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
-    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- test -r "$lib"; then
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- true; then
     in_fresh_root "as an ordinary user, a /tmp/.X11-unix of root's that others cannot write" \
       "mkdir -m 755 /tmp/.X11-unix" nobody
   else
-    echo "skip: roots: an ordinary user's run needs root, setpriv, the user nobody and a library nobody can read"
+    echo "skip: roots: an ordinary user's run needs root, setpriv and the user nobody"
   fi
 fi
 
