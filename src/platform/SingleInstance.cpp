@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <QDir>
+#include <QStandardPaths>
 #include <cstdlib>
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
+#include "platform/FileNames.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ namespace {
 // name that is not UTF-8 text would become that of another folder (U+FFFD in place of each stray byte).
 bool exactOrUnset(const char* variable) {
     const char* value = std::getenv(variable);
-    return value == nullptr || QFile::encodeName(QFile::decodeName(value)) == QByteArray(value);
+    return value == nullptr || ExactFileName(QByteArray(value)).has_value();
 }
 
 QString defaultLockFolder() {

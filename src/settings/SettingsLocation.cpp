@@ -393,12 +393,6 @@ Environment Environment::OfThisProcess() {
     return environment;
 }
 
-std::optional<QString> ExactFileName(const QByteArray& bytes) {
-    QString name = QFile::decodeName(bytes);
-    if (QFile::encodeName(name) != bytes) return std::nullopt;
-    return name;
-}
-
 QString ShownBytes(const QByteArray& bytes) {
     QString shown;
     qsizetype i = 0;

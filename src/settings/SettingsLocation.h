@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/FileNames.h"
+
 namespace settings {
 
 // The variables the decision reads (HOME, XDG_CONFIG_HOME, XDG_DATA_DIRS, PATH), kept as the bytes the process
@@ -33,9 +35,7 @@ class Environment {
     QHash<QString, QByteArray> m_values;
 };
 
-// The file name that bytes from the environment stand for, when the program's file names hold it exactly (they
-// are UTF-8 text to the toolkit, whatever the locale); nothing otherwise.
-std::optional<QString> ExactFileName(const QByteArray& bytes);
+using platform::ExactFileName;
 
 // bytes for a message: every byte that is no UTF-8 text written as \xFF.
 QString ShownBytes(const QByteArray& bytes);
