@@ -22,70 +22,70 @@ constexpr double kRemembered = 2.0 * 86400.0;
 
 }  // namespace
 
-QString NoticeSummary(const QString& name) { return QStringLiteral("ムーンゲート: ") + name; }
+QString noticeSummary(const QString& name) { return QStringLiteral("ムーンゲート: ") + name; }
 
-QString BeforeOpeningBody(const Opening& opening, double now) {
+QString beforeOpeningBody(const Opening& opening, double now) {
     return moongate::closingText(opening.openingShown) + QStringLiteral(" に開門（あと ") +
            QString::number(minutesLeft(now, opening.opens)) + QStringLiteral(" 分）、") +
            moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門");
 }
 
-QString OpenBody(const Opening& opening, double now) {
+QString openBody(const Opening& opening, double now) {
     return QStringLiteral("開門中、") + moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門（あと ") +
            QString::number(minutesLeft(now, opening.closes)) + QStringLiteral(" 分）");
 }
 
-Notice NoticeFor(const Opening& opening, const QString& name, double now) {
+Notice noticeFor(const Opening& opening, const QString& name, double now) {
     if (now < opening.opens) {
-        return {opening, NoticeKind::BeforeOpening, NoticeSummary(name), BeforeOpeningBody(opening, now)};
+        return {opening, NoticeKind::BeforeOpening, noticeSummary(name), beforeOpeningBody(opening, now)};
     }
-    return {opening, NoticeKind::Open, NoticeSummary(name), OpenBody(opening, now)};
+    return {opening, NoticeKind::Open, noticeSummary(name), openBody(opening, now)};
 }
 
-bool IsWatched(const QStringList& names, int16_t position, const AlertChoice& choice) {
+bool isWatchedAt(const QStringList& names, int16_t position, const AlertChoice& choice) {
     if (position < 0 || position >= names.size()) return false;
     return choice.watched.contains(names.at(position));
 }
 
-void AlertPlan::Begin(double now, const std::vector<Opening>& openings, const QStringList& names,
+void AlertPlan::begin(double now, const std::vector<Opening>& openings, const QStringList& names,
                       const AlertChoice& choice) {
     for (const Opening& opening : openings) {
         if (opening.opens > now || now >= opening.closes) continue;
-        if (!IsWatched(names, opening.destination, choice)) continue;
+        if (!isWatchedAt(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
         given.beforeOpening = given.open = true;
         given.closes = opening.closes;
     }
 }
 
-std::vector<Notice> AlertPlan::Due(double now, const std::vector<Opening>& openings, const QStringList& names,
+std::vector<Notice> AlertPlan::due(double now, const std::vector<Opening>& openings, const QStringList& names,
                                    const AlertChoice& choice) {
     forget(now);
     std::vector<Notice> due;
     const double lead = choice.lead * 60.0;
     for (const Opening& opening : openings) {
-        if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
+        if (now >= opening.closes || !isWatchedAt(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
         given.closes = opening.closes;
         if (now < opening.opens) {
             if (lead > 0 && now >= opening.opens - lead && !given.beforeOpening) {
                 given.beforeOpening = given.toldBeforeOpening = true;
-                due.push_back(NoticeFor(opening, names.at(opening.destination), now));
+                due.push_back(noticeFor(opening, names.at(opening.destination), now));
             }
         } else if (!given.open && (!given.beforeOpening || choice.atOpening)) {
             given.beforeOpening = given.open = given.toldOpen = true;
-            due.push_back(NoticeFor(opening, names.at(opening.destination), now));
+            due.push_back(noticeFor(opening, names.at(opening.destination), now));
         }
     }
     return due;
 }
 
-double AlertPlan::NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+double AlertPlan::nextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
                              const AlertChoice& choice) const {
     double next = std::numeric_limits<double>::infinity();
     const double lead = choice.lead * 60.0;
     for (const Opening& opening : openings) {
-        if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
+        if (now >= opening.closes || !isWatchedAt(names, opening.destination, choice)) continue;
         const auto found = m_given.find(opening.gate);
         const Given given = found == m_given.end() ? Given{} : found->second;
         if (lead > 0 && !given.beforeOpening && opening.opens - lead > now) next = std::min(next, opening.opens - lead);
@@ -95,7 +95,7 @@ double AlertPlan::NextMoment(double now, const std::vector<Opening>& openings, c
     return next;
 }
 
-std::vector<Announcement> AlertPlan::Announced(double now) const {
+std::vector<Announcement> AlertPlan::announced(double now) const {
     std::vector<Announcement> announced;
     for (const auto& [gate, given] : m_given) {
         if (given.closes <= now) continue;
@@ -108,7 +108,7 @@ std::vector<Announcement> AlertPlan::Announced(double now) const {
     return announced;
 }
 
-void AlertPlan::Remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings) {
+void AlertPlan::remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings) {
     for (const Announcement& told : announced) {
         const auto opening = std::find_if(openings.begin(), openings.end(),
                                           [&](const Opening& o) { return o.gate == told.gate; });

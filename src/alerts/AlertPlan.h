@@ -2,7 +2,7 @@
 // When the moongate alerts are due, and what they say. A watched destination is announced `lead` minutes before
 // its gate opens and, if chosen, again at the opening; the second notice replaces the first. The plan remembers
 // what it has announced, so an opening is announced at most once of each kind in a run, whatever the clock does,
-// and hands that on to the next run (Announced, Remember).
+// and hands that on to the next run (announced, remember).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -34,14 +34,14 @@ struct Notice {
 };
 
 // "ムーンゲート: <name>"
-QString NoticeSummary(const QString& name);
+QString noticeSummary(const QString& name);
 // "21:27 に開門（あと 3 分）、21:45 に閉門": the minutes left are rounded up, so the notice never says less time
 // than there is.
-QString BeforeOpeningBody(const Opening& opening, double now);
+QString beforeOpeningBody(const Opening& opening, double now);
 // "開門中、21:45 に閉門（あと 18 分）"
-QString OpenBody(const Opening& opening, double now);
+QString openBody(const Opening& opening, double now);
 // The notice an opening gets at `now`: before its gate opens the first kind, after it the second.
-Notice NoticeFor(const Opening& opening, const QString& name, double now);
+Notice noticeFor(const Opening& opening, const QString& name, double now);
 
 // An opening that was announced, and its last notice: the one before the opening, or the one at it, which stands
 // for both.
@@ -55,24 +55,24 @@ class AlertPlan {
   public:
     // Gates of watched destinations that are already open are not announced: the watch starts with the next
     // opening. Called when the program starts and whenever the choice changes.
-    void Begin(double now, const std::vector<Opening>& openings, const QStringList& names, const AlertChoice& choice);
+    void begin(double now, const std::vector<Opening>& openings, const QStringList& names, const AlertChoice& choice);
 
     // The notices due at `now`, each marked as given. A notice whose moment has passed (the machine slept, the
     // clock was set) is given at once with the present time left, if its gate has not closed; at the opening it
     // is the open notice, which stands for both.
-    std::vector<Notice> Due(double now, const std::vector<Opening>& openings, const QStringList& names,
+    std::vector<Notice> due(double now, const std::vector<Opening>& openings, const QStringList& names,
                             const AlertChoice& choice);
 
     // The first moment after `now` at which a notice falls due for one of the openings given; +infinity when none
     // does. A caller that looks again at least once a gate (36 minutes) needs only the next few openings.
-    double NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+    double nextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
                       const AlertChoice& choice) const;
 
     // The openings announced whose gates have not closed at `now`, in gate order: what a later run needs to know so
     // as not to announce them again.
-    std::vector<Announcement> Announced(double now) const;
+    std::vector<Announcement> announced(double now) const;
     // Takes back what an earlier run announced, for those of the openings given that it names; the rest are past.
-    void Remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings);
+    void remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings);
 
   private:
     struct Given {
@@ -90,6 +90,6 @@ class AlertPlan {
 };
 
 // Whether the destination at a list position is watched.
-bool IsWatched(const QStringList& names, int16_t position, const AlertChoice& choice);
+bool isWatchedAt(const QStringList& names, int16_t position, const AlertChoice& choice);
 
 }  // namespace alerts

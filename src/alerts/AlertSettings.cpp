@@ -59,7 +59,7 @@ bool flag(clsIniFile& ini, const QString& key, bool byDefault) {
 
 }  // namespace
 
-int16_t LeadFromText(const QString& text) {
+int16_t leadFromText(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || std::isnan(value)) return kLeadDefault;
@@ -68,10 +68,10 @@ int16_t LeadFromText(const QString& text) {
     return toInteger<int16_t>(value);
 }
 
-AlertChoice ReadAlertChoice(const QString& folder) {
+AlertChoice readAlertChoice(const QString& folder) {
     clsIniFile ini = settingsAccess(folder, section());
     AlertChoice choice;
-    choice.lead = LeadFromText(ini.GetString(QStringLiteral("Lead"), QString()));
+    choice.lead = leadFromText(ini.GetString(QStringLiteral("Lead"), QString()));
     choice.atOpening = flag(ini, QStringLiteral("AtOpening"), true);
     choice.sound = flag(ini, QStringLiteral("Sound"), false);
     for (const QString& key : watchKeys(ini)) {
@@ -81,21 +81,21 @@ AlertChoice ReadAlertChoice(const QString& folder) {
     return choice;
 }
 
-bool StoreLead(const QString& folder, int16_t lead) {
+bool storeLead(const QString& folder, int16_t lead) {
     return settingsAccess(folder, section()).SetString(QStringLiteral("Lead"), QString::number(lead));
 }
 
-bool StoreAtOpening(const QString& folder, bool on) {
+bool storeAtOpening(const QString& folder, bool on) {
     return settingsAccess(folder, section()).SetString(QStringLiteral("AtOpening"), on ? QStringLiteral("1")
                                                                                         : QStringLiteral("0"));
 }
 
-bool StoreSound(const QString& folder, bool on) {
+bool storeSound(const QString& folder, bool on) {
     return settingsAccess(folder, section()).SetString(QStringLiteral("Sound"), on ? QStringLiteral("1")
                                                                                     : QStringLiteral("0"));
 }
 
-bool StoreWatched(const QString& folder, const QString& name, bool watched) {
+bool storeWatched(const QString& folder, const QString& name, bool watched) {
     clsIniFile ini = settingsAccess(folder, section());
     const QStringList keys = watchKeys(ini);
     QSet<int32_t> used;
@@ -118,7 +118,7 @@ bool StoreWatched(const QString& folder, const QString& name, bool watched) {
     return true;
 }
 
-std::vector<Announcement> ReadAnnounced(const QString& folder) {
+std::vector<Announcement> readAnnounced(const QString& folder) {
     const QString text = settingsAccess(folder, section()).GetString(announcedKey(), QString());
     std::vector<Announcement> announced;
     for (const QStringView entry : QStringView(text).split(QLatin1Char(','))) {
@@ -139,7 +139,7 @@ std::vector<Announcement> ReadAnnounced(const QString& folder) {
     return announced;
 }
 
-bool StoreAnnounced(const QString& folder, const std::vector<Announcement>& announced) {
+bool storeAnnounced(const QString& folder, const std::vector<Announcement>& announced) {
     QString text;
     for (const Announcement& told : announced) {
         if (!text.isEmpty()) text += QLatin1Char(',');

@@ -19,21 +19,21 @@ namespace alerts {
 
 // The lead a stored text stands for: a number rounded to whole minutes and held to 0..60; the default for a text
 // that is no number (or none).
-int16_t LeadFromText(const QString& text);
+int16_t leadFromText(const QString& text);
 
 // The choice stored in the settings file of a folder; defaults for whatever is missing or unreadable.
-AlertChoice ReadAlertChoice(const QString& folder);
+AlertChoice readAlertChoice(const QString& folder);
 
 // Each stores one choice at once; false when the file could not be written.
-bool StoreLead(const QString& folder, int16_t lead);
-bool StoreAtOpening(const QString& folder, bool on);
-bool StoreSound(const QString& folder, bool on);
+bool storeLead(const QString& folder, int16_t lead);
+bool storeAtOpening(const QString& folder, bool on);
+bool storeSound(const QString& folder, bool on);
 // Adds a key for the name, or removes every key that holds it.
-bool StoreWatched(const QString& folder, const QString& name, bool watched);
+bool storeWatched(const QString& folder, const QString& name, bool watched);
 
 // The openings the file names as announced; an entry that cannot be read is left out.
-std::vector<Announcement> ReadAnnounced(const QString& folder);
+std::vector<Announcement> readAnnounced(const QString& folder);
 // Replaces what the file names as announced.
-bool StoreAnnounced(const QString& folder, const std::vector<Announcement>& announced);
+bool storeAnnounced(const QString& folder, const std::vector<Announcement>& announced);
 
 }  // namespace alerts

@@ -33,7 +33,7 @@ frmAlertNotice::frmAlertNotice(const platform::Desktop& desktop)
     tmrClose.setInterval(kNoticeShownMs);
 }
 
-void frmAlertNotice::ShowNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh) {
+void frmAlertNotice::showNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh) {
     if (notices.empty()) {
         close();
         return;
@@ -59,7 +59,7 @@ void frmAlertNotice::ShowNotices(const std::vector<NoticeText>& notices, const Q
     setCaption(notices.front().summary);
     setFixedSize(platform::TwipsToPixelsX(kWidthTwips),
                  platform::TwipsToPixelsY(kTopTwips + kBandTwips * static_cast<float>(notices.size())));
-    move(NoticePlace(m_desktop.Screens(), strip, size()));
+    move(noticePlace(m_desktop.Screens(), strip, size()));
     if (fresh || !tmrClose.Enabled()) {
         tmrClose.setEnabled(false);
         tmrClose.setEnabled(true);
@@ -77,7 +77,7 @@ void frmAlertNotice::Form_MouseUp(Qt::MouseButton) { close(); }
 
 void frmAlertNotice::Form_QueryUnload() { tmrClose.setEnabled(false); }
 
-QPoint NoticePlace(const std::vector<platform::ScreenArea>& screens, const QRect& strip, const QSize& size) {
+QPoint noticePlace(const std::vector<platform::ScreenArea>& screens, const QRect& strip, const QSize& size) {
     if (screens.empty()) return {0, 0};
     const QPoint centre = strip.center();
     const platform::ScreenArea* chosen = &screens.front();

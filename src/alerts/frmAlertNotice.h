@@ -26,7 +26,7 @@ class frmAlertNotice : public platform::Form {
 
     // Shows the notices in this order (or puts them into the window showing) beside the strip's place; fresh
     // ones show for ten seconds again, a list that only lost a notice keeps the time it had left.
-    void ShowNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh = true);
+    void showNotices(const std::vector<NoticeText>& notices, const QRect& strip, bool fresh = true);
     void tmrClose_Timer();
 
     // One of each for every notice the window can show; those past the list are hidden.
@@ -44,7 +44,7 @@ class frmAlertNotice : public platform::Form {
 
 // Where a notice of a size goes: the bottom right corner of the work area of the screen that holds the centre of
 // the strip (in pixels), a margin inside it; the primary screen's when no screen holds it.
-QPoint NoticePlace(const std::vector<platform::ScreenArea>& screens, const QRect& strip, const QSize& size);
+QPoint noticePlace(const std::vector<platform::ScreenArea>& screens, const QRect& strip, const QSize& size);
 
 // How long a notice stays, in milliseconds.
 constexpr int32_t kNoticeShownMs = 10000;

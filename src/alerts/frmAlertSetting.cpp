@@ -5,17 +5,17 @@
 #include <QPushButton>
 
 #include "alerts/AlertPlan.h"
-#include "alerts/clsAlerts.h"
+#include "alerts/AlertService.h"
 
-QString UnstoredChoiceText() {
+QString unstoredChoiceText() {
     return QStringLiteral("設定ファイルに書き込めないため、この選択は保存されません。この実行の間は有効です。");
 }
 
-QString NothingToWatchText() {
+QString nothingToWatchText() {
     return QStringLiteral("設定ファイルにムーンゲートの行き先がないため、通知する行き先はありません。");
 }
 
-frmAlertSetting::frmAlertSetting(QWidget& owner, clsAlerts& alerts)
+frmAlertSetting::frmAlertSetting(QWidget& owner, alerts::AlertService& alerts)
     : lblDestinations(this),
       lstDestinations(this),
       lblNothing(this),
@@ -27,7 +27,7 @@ frmAlertSetting::frmAlertSetting(QWidget& owner, clsAlerts& alerts)
       cmdClose(this),
       lblStatus(this),
       m_alerts(alerts) {
-    // Owned by the strip: it stays above it and goes with it.
+    // Above the strip, and gone with it at the latest.
     setParent(&owner, windowFlags());
     setObjectName(QStringLiteral("frmAlertSetting"));
 
@@ -35,7 +35,7 @@ frmAlertSetting::frmAlertSetting(QWidget& owner, clsAlerts& alerts)
     lblDestinations.setCaption(QStringLiteral("通知する行き先"));
     lstDestinations.Move(120, 420, 3600, 4200);
     lblNothing.Move(120, 420, 3600, 1200);
-    lblNothing.setCaption(NothingToWatchText());
+    lblNothing.setCaption(nothingToWatchText());
     lblLead.Move(3960, 420, 3600, 240);
     lblLead.setCaption(QStringLiteral("開門の何分前に通知するか"));
     updLead.Move(3960, 720, 1200, 330);
@@ -62,37 +62,39 @@ frmAlertSetting::frmAlertSetting(QWidget& owner, clsAlerts& alerts)
     chkSound.onClick(this, [this] { chkSound_Click(); });
     connect(&cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Click(); });
     connect(&cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // A choice made in another window shows here at once.
+    connect(&m_alerts, &DestinationWatch::changed, this, [this] { showWatched(); });
 }
 
 void frmAlertSetting::Form_Load() {
     m_loading = true;
     setCaption(QStringLiteral("開門の通知"));
-    const QStringList& names = m_alerts.Names();
+    const QStringList& names = m_alerts.names();
     for (const QString& name : names) lstDestinations.AddItem(name);
-    ShowWatched();
+    showWatched();
     lstDestinations.setVisible(!names.isEmpty());
     lblNothing.setVisible(names.isEmpty());
-    updLead.setValue(m_alerts.Choice().lead);
-    chkAtOpening.setValue(m_alerts.Choice().atOpening);
-    chkSound.setValue(m_alerts.Choice().sound);
+    updLead.setValue(m_alerts.choice().lead);
+    chkAtOpening.setValue(m_alerts.choice().atOpening);
+    chkSound.setValue(m_alerts.choice().sound);
     lblStatus.setCaption(QString());
     m_loading = false;
 }
 
 void frmAlertSetting::lstDestinations_ItemCheck(int32_t row) {
-    if (row < 0 || row >= m_alerts.Names().size()) return;
-    stored(m_alerts.setWatched(m_alerts.Names().at(row), lstDestinations.Selected(row)));
+    if (row < 0 || row >= m_alerts.names().size()) return;
+    stored(m_alerts.setWatched(m_alerts.names().at(row), lstDestinations.Selected(row)));
     // A name that stands twice in the list is one choice: its other rows follow.
-    ShowWatched();
+    showWatched();
 }
 
-void frmAlertSetting::ShowWatched() {
+void frmAlertSetting::showWatched() {
     // The ticks the program sets are no choice of the user's.
     const bool loading = m_loading;
     m_loading = true;
-    const QStringList& names = m_alerts.Names();
+    const QStringList& names = m_alerts.names();
     for (int32_t row = 0; row < lstDestinations.ListCount() && row < names.size(); ++row) {
-        lstDestinations.setSelected(row, m_alerts.Watched(names.at(row)));
+        lstDestinations.setSelected(row, m_alerts.isWatched(names.at(row)));
     }
     m_loading = loading;
 }
@@ -103,11 +105,11 @@ void frmAlertSetting::chkAtOpening_Click() { stored(m_alerts.setAtOpening(chkAtO
 
 void frmAlertSetting::chkSound_Click() { stored(m_alerts.setSound(chkSound.Value())); }
 
-void frmAlertSetting::cmdTest_Click() { m_alerts.SendTest(); }
+void frmAlertSetting::cmdTest_Click() { m_alerts.sendTestNotice(); }
 
 void frmAlertSetting::cmdClose_Click() { close(); }
 
-void frmAlertSetting::stored(bool written) { lblStatus.setCaption(written ? QString() : UnstoredChoiceText()); }
+void frmAlertSetting::stored(bool written) { lblStatus.setCaption(written ? QString() : unstoredChoiceText()); }
 
 void frmAlertSetting::keyPressEvent(QKeyEvent* event) {
     if (platform::PressButtonForKey(*this, *event)) {

@@ -8,17 +8,19 @@
 #include "platform/Inputs.h"
 
 class QKeyEvent;
-class clsAlerts;
+namespace alerts {
+class AlertService;
+}
 
 class frmAlertSetting : public platform::Form {
   public:
     // owner is the window it stays above.
-    frmAlertSetting(QWidget& owner, clsAlerts& alerts);
+    frmAlertSetting(QWidget& owner, alerts::AlertService& alerts);
 
     // Fills the window from the choice in force.
     void Form_Load();
     // Ticks the destinations watched now, after a choice made here or in another window.
-    void ShowWatched();
+    void showWatched();
 
     void lstDestinations_ItemCheck(int32_t row);
     void updLead_Change();
@@ -45,11 +47,11 @@ class frmAlertSetting : public platform::Form {
     // After a store: the window tells whether the choice reached the file.
     void stored(bool written);
 
-    clsAlerts& m_alerts;
+    alerts::AlertService& m_alerts;
     bool m_loading = false;
 };
 
 // What the window says when the settings file could not take a choice.
-QString UnstoredChoiceText();
+QString unstoredChoiceText();
 // What it says when the settings file lists no destination.
-QString NothingToWatchText();
+QString nothingToWatchText();

@@ -1,7 +1,7 @@
 #pragma once
 // What the timetable needs of the alerts: which destinations are watched, a change of one of them, and the
-// alerts' settings window. The strip keeps the alerts and hands this out, so the timetable knows neither; changed
-// comes after every change of the choice, from whichever window it was made in.
+// alerts' settings window. The alerts' service is one; the timetable knows only this. changed comes after every
+// change of the choice, from whichever window it was made in.
 #include <QObject>
 #include <QString>
 
@@ -12,11 +12,11 @@ class DestinationWatch : public QObject {
     using QObject::QObject;
 
     // Whether an alert comes before each opening of the gate to name (a name as the timetable reads it).
-    virtual bool Watched(const QString& name) const = 0;
+    virtual bool isWatched(const QString& name) const = 0;
     // Watches name or stops watching it, for this run at once; false when the settings file could not store it.
     virtual bool setWatched(const QString& name, bool watched) = 0;
     // Opens the alerts' settings window, or brings the open one forward.
-    virtual void ShowSettings() = 0;
+    virtual void showSettings() = 0;
 
   signals:
     void changed();

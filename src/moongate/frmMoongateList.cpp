@@ -280,7 +280,7 @@ void frmMoongateList::lblMoongate_MouseUp(int16_t index, Qt::MouseButton button)
     // beyond a short list has no destination to watch.
     m_menuName = lblMoongate[static_cast<size_t>(index)]->Caption();
     mnuDestinationWatch.setEnabled(!m_menuName.isEmpty());
-    mnuDestinationWatch.setChecked(!m_menuName.isEmpty() && m_watch.Watched(m_menuName));
+    mnuDestinationWatch.setChecked(!m_menuName.isEmpty() && m_watch.isWatched(m_menuName));
     mnuDestination.ShowAtMouse();
 }
 
@@ -291,11 +291,11 @@ void frmMoongateList::mnuDestinationWatch_Click() {
     m_watch.setWatched(m_menuName, mnuDestinationWatch.Checked());
 }
 
-void frmMoongateList::mnuDestinationSetting_Click() { m_watch.ShowSettings(); }
+void frmMoongateList::mnuDestinationSetting_Click() { m_watch.showSettings(); }
 
 void frmMoongateList::ShowWatchMark(size_t i) {
     const QString name = lblMoongate[i]->Caption();
-    setIfChanged(*lblWatch[i], !name.isEmpty() && m_watch.Watched(name) ? watchMark() : QString());
+    setIfChanged(*lblWatch[i], !name.isEmpty() && m_watch.isWatched(name) ? watchMark() : QString());
 }
 
 void frmMoongateList::ResetRowColors() {

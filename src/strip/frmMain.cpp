@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "alerts/clsAlerts.h"
-#include "alerts/frmAlertSetting.h"
+#include "alerts/AlertService.h"
 #include "arbeit/clsArbeit.h"
 #include "calibration/frmCalibrate.h"
 #include "clock/GameClock.h"
@@ -113,7 +112,7 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
       m_settingsFolder(std::move(settingsFolder)),
       m_earlierInstanceRunning(std::move(earlierInstanceRunning)),
       m_desktop(desktop),
-      m_alerts(std::make_unique<clsAlerts>(*this, clock, m_settingsFolder, desktop)) {
+      m_alerts(std::make_unique<alerts::AlertService>(*this, ClockView(), clock, m_settingsFolder, desktop)) {
     setCaption(QStringLiteral("Form1"));
     setObjectName(QStringLiteral("frmMain"));
 
@@ -195,14 +194,8 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
     mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
     mnuPopupAlert.onClick(this, [this] { mnuPopupAlert_Click(); });
-    // The alerts due are given on each tick, and a new choice of them is scheduled at once and shown at once in
-    // every window that shows it, whichever window it was made in.
-    connect(&m_clockView, &GameClockView::movedOn, this, [this] { m_alerts->Check(m_adjust); });
-    m_alerts->onChange([this] {
-        tmrTimer.fireNow();
-        if (m_alertSetting) m_alertSetting->ShowWatched();
-        emit m_watch.changed();
-    });
+    // A new choice of alerts is scheduled at once, whichever window it was made in.
+    connect(m_alerts.get(), &DestinationWatch::changed, this, [this] { tmrTimer.fireNow(); });
     mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
     mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
     connect(&mnuPopup, &QMenu::aboutToShow, this, [this] { mnuPopup_Click(); });
@@ -234,7 +227,7 @@ bool frmMain::Form_Load() {
                                                                     : platform::InsertAfter::HWND_NOTOPMOST);
         mnuPopupHideRealDatetime.setChecked(ini.GetInteger(QStringLiteral("HideRealDatetime"), 0) == 1);
     }
-    m_alerts->Load(m_adjust);
+    m_alerts->load();
 
     const platform::RECT workArea = GetWorkArea(m_desktop);
     sngWorkAreaHeight = platform::PixelsToTwipsY(workArea.bottom - workArea.top);
@@ -486,7 +479,7 @@ double frmMain::nextTickMoment(const platform::LocalDateTime& now) const {
     const bool watched = m_sight->Seen() || (m_moongateList && m_moongateList->sight().Seen());
     const double texts =
         watched ? nextStripChange(now.exactSeconds, m_adjust) : nextGameDayChange(now.exactSeconds, m_adjust);
-    return std::min(texts, m_alerts->NextMoment(now, m_adjust));
+    return std::min(texts, m_alerts->nextMoment(now));
 }
 
 void frmMain::titleTick() { showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, m_adjust).day); }
@@ -534,7 +527,7 @@ void frmMain::mnuPopupMoongateList_Click() {
         m_moongateList->close();
         delete m_moongateList;
     }
-    auto* list = new frmMoongateList(*this, m_clockView, m_watch, m_clock, m_settingsFolder, m_desktop);
+    auto* list = new frmMoongateList(*this, m_clockView, *m_alerts, m_clock, m_settingsFolder, m_desktop);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Form_Load();
     m_moongateList = list;
@@ -545,20 +538,7 @@ void frmMain::mnuPopupMoongateList_Click() {
     list->show();
 }
 
-frmAlertSetting* frmMain::alertSetting() const { return m_alertSetting; }
-
-void frmMain::mnuPopupAlert_Click() {
-    // One settings window: an open one is brought forward.
-    if (!m_alertSetting) {
-        auto* setting = new frmAlertSetting(*this, *m_alerts);
-        setting->setAttribute(Qt::WA_DeleteOnClose);
-        setting->Form_Load();
-        m_alertSetting = setting;
-    }
-    m_alertSetting->show();
-    m_alertSetting->raise();
-    m_alertSetting->activateWindow();
-}
+void frmMain::mnuPopupAlert_Click() { m_alerts->showSettings(); }
 
 void frmMain::mnuPopupCalibrate_Click() {
     // One dialog at a time: an open one comes to the front.

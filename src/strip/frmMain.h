@@ -13,8 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "moongate/DestinationWatch.h"
-#include "alerts/clsAlerts.h"
+#include "alerts/AlertService.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClockView.h"
 #include "platform/ClockSource.h"
@@ -27,7 +26,6 @@
 #include "platform/WarningMark.h"
 #include "strip/ScreenEdges.h"
 
-class frmAlertSetting;
 class frmCalibrate;
 class frmMoongateList;
 class frmWDDescription;
@@ -121,10 +119,9 @@ class frmMain : public platform::Form {
     void mnuPopupLoginStart_Click();
     frmWDDescription* weekdayPopup() const;
     frmMoongateList* moongateList() const;
-    // The moongate alerts, and their settings window while it is open.
+    // The moongate alerts; the command opens their settings window.
     void mnuPopupAlert_Click();
-    clsAlerts& alerts() const { return *m_alerts; }
-    frmAlertSetting* alertSetting() const;
+    alerts::AlertService& alerts() const { return *m_alerts; }
     frmCalibrate* calibrateDialog() const;
 
   protected:
@@ -183,21 +180,6 @@ class frmMain : public platform::Form {
     };
     StripClockView m_clockView{*this};
 
-    // The alerts' choice of destinations, as the timetable reads and changes it.
-    class StripWatch final : public DestinationWatch {
-      public:
-        explicit StripWatch(frmMain& strip) : m_strip(strip) {}
-        bool Watched(const QString& name) const override { return m_strip.alerts().Watched(name); }
-        bool setWatched(const QString& name, bool watched) override {
-            return m_strip.alerts().setWatched(name, watched);
-        }
-        void ShowSettings() override { m_strip.mnuPopupAlert_Click(); }
-
-      private:
-        frmMain& m_strip;
-    };
-    StripWatch m_watch{*this};
-
     // Taken at start-up; 0 when the work area could not be read then.
     float sngWorkAreaHeight = 0.0F;
     // The room the row keeps for the moongate's state, where it starts, and how wide the state's caption was when
@@ -231,8 +213,7 @@ class frmMain : public platform::Form {
     // tooltip while the warning stands in for it.
     int64_t m_syncCheckedMinute = -1;
     QString m_realTip;
-    std::unique_ptr<clsAlerts> m_alerts;
-    QPointer<frmAlertSetting> m_alertSetting;
+    std::unique_ptr<alerts::AlertService> m_alerts;
     platform::SystemMonotonicClock m_elapsedClock;
     // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.
     std::unique_ptr<platform::VisibilityWatch> m_sight;

@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "alerts/clsAlerts.h"
+#include "alerts/AlertService.h"
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
 #include "moongate/frmMoongateList.h"
@@ -179,7 +179,7 @@ TEST_F(Alerts, TheStripWakesForEachMomentAndTheOpenNoticeReplacesTheFirst) {
     // Nothing more for this opening, however often the strip ticks.
     for (double t = kOpens + 0.1; t < kCloses + 5; t += 60) tickAt(t);
     EXPECT_EQ(server.requests.size(), 2U);
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "never both";
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr) << "never both";
 }
 
 TEST_F(Alerts, WithNothingWatchedTheStripWakesAsBefore) {
@@ -220,7 +220,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     main->move(1500, 100);
     testing::internal::CaptureStderr();
     tickAt(kOpens - 180.0);
-    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    frmAlertNotice* notice = main->alerts().noticeWindow();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kBefore}));
     EXPECT_EQ(notice->Caption(), QStringLiteral("ムーンゲート: P17"));
@@ -236,7 +236,7 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
 
     // The open notice takes its place in the same window, and the server is not asked in a storm.
     tickAt(kOpens);
-    EXPECT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(main->alerts().noticeWindow(), notice);
     EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
     EXPECT_EQ(server.requests.size(), 2U);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -246,14 +246,14 @@ TEST_F(Alerts, WithoutAServerTheOwnNoticeShowsInstead) {
     EXPECT_NE(said.find("ServiceUnknown"), std::string::npos) << said;
 
     notice->tmrClose_Timer();
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "gone after its ten seconds";
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr) << "gone after its ten seconds";
 
     // A click ends the next one.
-    main->alerts().SendTest();
-    notice = main->alerts().NoticeWindow();
+    main->alerts().sendTestNotice();
+    notice = main->alerts().noticeWindow();
     ASSERT_NE(notice, nullptr);
     QTest::mouseClick(notice->lblSummary.at(0).get(), Qt::LeftButton);
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr);
 }
 
 // Without a server, every notice that is due shows in the program's own notice, the most urgent (the gate that
@@ -272,12 +272,12 @@ TEST_F(Alerts, WithoutAServerEveryDueNoticeShowsMostUrgentFirst) {
         main->move(100, 100);
         tickAt(kOpens - 999.0);
         if (!together) {
-            ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
-            EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P18"), p18}));
+            ASSERT_NE(main->alerts().noticeWindow(), nullptr);
+            EXPECT_EQ(shownTexts(*main->alerts().noticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P18"), p18}));
             main->alerts().setWatched(QStringLiteral("P17"), true);
             tickAt(kOpens - 998.0);
         }
-        frmAlertNotice* notice = main->alerts().NoticeWindow();
+        frmAlertNotice* notice = main->alerts().noticeWindow();
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(shownTexts(*notice), (QStringList{QStringLiteral("ムーンゲート: P17"), together ? p17 : QStringLiteral(
                                                                                         "13:38 に開門（あと 17 分）、13:56 に閉門"),
@@ -295,17 +295,17 @@ TEST_F(Alerts, WithoutAServerEveryDueNoticeShowsMostUrgentFirst) {
     }
 
     // P17's gate opens: its open notice takes the place of its first, still at the top.
-    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    frmAlertNotice* notice = main->alerts().noticeWindow();
     tickAt(kOpens);
-    EXPECT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(main->alerts().noticeWindow(), notice);
     EXPECT_EQ(shownTexts(*notice),
               (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen, QStringLiteral("ムーンゲート: P18"), p18}));
 
     // All of it goes after its ten seconds; the next notice starts a list of its own.
     notice->tmrClose_Timer();
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
-    main->alerts().SendTest();
-    ASSERT_EQ(main->alerts().NoticeWindow(), notice);
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr);
+    main->alerts().sendTestNotice();
+    ASSERT_EQ(main->alerts().noticeWindow(), notice);
     EXPECT_EQ(shownTexts(*notice).size(), 2) << shownTexts(*notice).join(QLatin1Char('|')).toStdString();
 }
 
@@ -317,17 +317,17 @@ TEST_F(Alerts, ALateAnswerLeavesOneNoticeAndItsIdIsKept) {
     start("[Alert]\r\nWatch1=\"P17\"\r\nWatch2=\"P18\"\r\nLead=60\r\n", kOpens - 1000.0);
     tickAt(kOpens - 999.0);
     ASSERT_EQ(server.requests.size(), 2U);
-    frmAlertNotice* notice = main->alerts().NoticeWindow();
+    frmAlertNotice* notice = main->alerts().noticeWindow();
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(shownTexts(*notice).size(), 4);
 
     server.answerLate();  // P17's, id 41
     EXPECT_TRUE(server.closed.empty()) << "the server's notice stays";
-    ASSERT_EQ(main->alerts().NoticeWindow(), notice) << "P18 is still only in the program's own notice";
+    ASSERT_EQ(main->alerts().noticeWindow(), notice) << "P18 is still only in the program's own notice";
     EXPECT_EQ(shownTexts(*notice),
               (QStringList{QStringLiteral("ムーンゲート: P18"), QStringLiteral("14:14 に開門（あと 53 分）、14:32 に閉門")}));
     server.answerLate();  // P18's, id 42
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr) << "both are the server's now";
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr) << "both are the server's now";
     EXPECT_TRUE(server.closed.empty());
 
     // The open notice of P17 takes the place of the server's late one; it is late as well, and the server's first
@@ -337,17 +337,17 @@ TEST_F(Alerts, ALateAnswerLeavesOneNoticeAndItsIdIsKept) {
     ASSERT_EQ(server.requests.size(), 3U);
     EXPECT_EQ(server.requests[2].replaces, 41U);
     EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
-    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
-    main->alerts().NoticeWindow()->tmrClose_Timer();
+    ASSERT_NE(main->alerts().noticeWindow(), nullptr);
+    main->alerts().noticeWindow()->tmrClose_Timer();
     server.answerLate();  // id 43
     EXPECT_EQ(server.closed, (std::vector<uint32_t>{41U, 43U}));
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr);
 
     // A test notice that comes late goes the same way, and replaces nothing.
-    main->alerts().SendTest();
-    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    main->alerts().sendTestNotice();
+    ASSERT_NE(main->alerts().noticeWindow(), nullptr);
     server.answerLate();
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr);
     EXPECT_EQ(server.requests.back().replaces, 0U);
     EXPECT_EQ(server.closed.size(), 2U);
 }
@@ -358,16 +358,16 @@ TEST_F(Alerts, ALateAnswerToANoticeANewerOneFollowedIsClosed) {
     server.slow = true;
     start("[Alert]\r\nWatch1=\"P17\"\r\nLead=1\r\n", kOpens - 61.0);
     tickAt(kOpens - 60.0);
-    main->alerts().NoticeWindow()->tmrClose_Timer();
+    main->alerts().noticeWindow()->tmrClose_Timer();
     tickAt(kOpens);  // the open notice, late as well: the program's own notice shows it
     ASSERT_EQ(server.requests.size(), 2U);
-    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
+    ASSERT_NE(main->alerts().noticeWindow(), nullptr);
     server.answerLate();  // the first notice's, id 41
     EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
-    ASSERT_NE(main->alerts().NoticeWindow(), nullptr);
-    EXPECT_EQ(shownTexts(*main->alerts().NoticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
+    ASSERT_NE(main->alerts().noticeWindow(), nullptr);
+    EXPECT_EQ(shownTexts(*main->alerts().noticeWindow()), (QStringList{QStringLiteral("ムーンゲート: P17"), kOpen}));
     server.answerLate();  // the open notice's, id 42: the server's stays, the program's own goes
-    EXPECT_EQ(main->alerts().NoticeWindow(), nullptr);
+    EXPECT_EQ(main->alerts().noticeWindow(), nullptr);
     EXPECT_EQ(server.closed, std::vector<uint32_t>{41U});
 }
 
@@ -386,14 +386,14 @@ TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
         {"its centre decides, not its corner", {-300, 10, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
         {"off every monitor: the primary one", {5000, 5000, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
     };
-    for (const Case& c : cases) EXPECT_EQ(NoticePlace(screens, c.strip, size), c.place) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(noticePlace(screens, c.strip, size), c.place) << c.what;
 }
 
 // The settings window: every change works at once, is stored at once and is scheduled at once.
 TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
     frmMain& strip = start("", kOpens - 600.0);
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
     ASSERT_EQ(setting->lstDestinations.ListCount(), 21);
@@ -428,7 +428,7 @@ TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
 
     // Opening it again brings the same window forward.
     strip.mnuPopupAlert_Click();
-    EXPECT_EQ(strip.alertSetting(), setting);
+    EXPECT_EQ(strip.alerts().settingsWindow(), setting);
 }
 
 TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
@@ -436,11 +436,11 @@ TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
     ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner));
     const QByteArray before = readFileBytes(iniPath());
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     EXPECT_TRUE(setting->lblStatus.Caption().isEmpty());
     setting->lstDestinations.setSelected(16, true);
-    EXPECT_EQ(setting->lblStatus.Caption(), UnstoredChoiceText());
+    EXPECT_EQ(setting->lblStatus.Caption(), unstoredChoiceText());
     EXPECT_EQ(readFileBytes(iniPath()), before);
     tickAt(kOpens - 60.0);
     ASSERT_EQ(server.requests.size(), 1U) << "the choice works for the run";
@@ -452,12 +452,12 @@ TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
     frmMain& strip = start("[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0, 0);
     EXPECT_TRUE(strip.mnuPopupAlert.Enabled());
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     setting->show();
     EXPECT_FALSE(setting->lstDestinations.isVisible());
     EXPECT_TRUE(setting->lblNothing.isVisible());
-    EXPECT_EQ(setting->lblNothing.Caption(), NothingToWatchText());
+    EXPECT_EQ(setting->lblNothing.Caption(), nothingToWatchText());
     tickAt(kOpens - 180.0);
     tickAt(kOpens);
     EXPECT_TRUE(server.requests.empty());
@@ -545,7 +545,7 @@ TEST_F(TimetableAlerts, WatchedRowsCarryTheMarkBesideTheHighlightAndFollowEveryC
 
     // A choice in the settings window shows at once, and leaves the highlight as it is.
     main->mnuPopupAlert_Click();
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     setting->lstDestinations.setSelected(2, false);  // P3
     setting->lstDestinations.setSelected(4, true);   // P5
@@ -563,7 +563,7 @@ TEST_F(TimetableAlerts, WatchedRowsCarryTheMarkBesideTheHighlightAndFollowEveryC
 TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce) {
     frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P17\"\r\n");
     main->mnuPopupAlert_Click();
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     const int32_t back = GetBackColor(folder);
 
@@ -581,7 +581,7 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     // Unticked: no longer watched, out of the file, unmarked, and unticked in the settings window.
     choose(list, list.mnuDestinationWatch);
     EXPECT_FALSE(list.mnuDestination.isVisible());
-    EXPECT_FALSE(main->alerts().Watched(QStringLiteral("P17")));
+    EXPECT_FALSE(main->alerts().isWatched(QStringLiteral("P17")));
     EXPECT_FALSE(readFileBytes(iniPath()).contains("Watch1="));
     EXPECT_EQ(markedRows(list), Rows{});
     EXPECT_FALSE(setting->lstDestinations.Selected(16));
@@ -591,7 +591,7 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     EXPECT_FALSE(list.mnuDestinationWatch.Checked());
     EXPECT_EQ(list.DestinationMenuName(), QStringLiteral("P18"));
     choose(list, list.mnuDestinationWatch);
-    EXPECT_TRUE(main->alerts().Watched(QStringLiteral("P18")));
+    EXPECT_TRUE(main->alerts().isWatched(QStringLiteral("P18")));
     EXPECT_TRUE(readFileBytes(iniPath()).contains("[Alert]\r\nWatch1=\"P18\"\r\n"));
     EXPECT_EQ(markedRows(list), (Rows{2, 23}));
     EXPECT_TRUE(setting->lstDestinations.Selected(17));
@@ -607,10 +607,10 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
 
 TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
     frmMoongateList& list = openTimetable("");
-    EXPECT_EQ(main->alertSetting(), nullptr);
+    EXPECT_EQ(main->alerts().settingsWindow(), nullptr);
     rightClick(list, 5);
     choose(list, list.mnuDestinationSetting);
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->alerts().settingsWindow();
     ASSERT_NE(setting, nullptr);
     EXPECT_TRUE(setting->isVisible());
     EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
@@ -620,9 +620,9 @@ TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
     rightClick(list, 5);
     QTest::keyClick(&list.mnuDestination, Qt::Key_T);
     EXPECT_FALSE(list.mnuDestination.isVisible());
-    EXPECT_EQ(main->alertSetting(), setting);
+    EXPECT_EQ(main->alerts().settingsWindow(), setting);
     main->mnuPopupAlert_Click();
-    EXPECT_EQ(main->alertSetting(), setting);
+    EXPECT_EQ(main->alerts().settingsWindow(), setting);
 }
 
 TEST_F(TimetableAlerts, ARowBeyondAShortListHasNothingToWatch) {
@@ -635,7 +635,7 @@ TEST_F(TimetableAlerts, ARowBeyondAShortListHasNothingToWatch) {
     EXPECT_FALSE(list.mnuDestinationWatch.Checked());
     EXPECT_TRUE(list.mnuDestinationSetting.Enabled());
     choose(list, list.mnuDestinationWatch);
-    EXPECT_TRUE(main->alerts().Choice().watched.isEmpty());
+    EXPECT_TRUE(main->alerts().choice().watched.isEmpty());
     EXPECT_EQ(markedRows(list), Rows{});
     EXPECT_FALSE(readFileBytes(iniPath()).contains("[Alert]"));
     list.mnuDestination.hide();
@@ -648,7 +648,7 @@ TEST_F(TimetableAlerts, AReadOnlyFileKeepsTheMarkAndTheAlertForTheRun) {
     rightClick(list, 1);
     choose(list, list.mnuDestinationWatch);
     EXPECT_EQ(readFileBytes(iniPath()), before);
-    EXPECT_TRUE(main->alerts().Watched(QStringLiteral("P17")));
+    EXPECT_TRUE(main->alerts().isWatched(QStringLiteral("P17")));
     EXPECT_EQ(markedRows(list), (Rows{1, 22}));
     rightClick(list, 22);
     EXPECT_TRUE(list.mnuDestinationWatch.Checked());

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-#include "alerts/clsAlerts.h"
+#include "alerts/AlertService.h"
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
 #include "arbeit/clsConfirmDialog.h"
@@ -216,10 +216,10 @@ class LabelsFit : public SettingsFolderTest {
         strip->calibrateDialog()->txtGameTime.setText(QStringLiteral("23:59"));
         strip->calibrateDialog()->txtGameTime_Change();
         strip->mnuPopupAlert_Click();
-        ASSERT_NE(strip->alertSetting(), nullptr);
+        ASSERT_NE(strip->alerts().settingsWindow(), nullptr);
         // The settings window's test notice, with no service to take it: the program's own notice.
-        strip->alertSetting()->cmdTest.click();
-        ASSERT_NE(strip->alerts().NoticeWindow(), nullptr);
+        strip->alerts().settingsWindow()->cmdTest.click();
+        ASSERT_NE(strip->alerts().noticeWindow(), nullptr);
         strip->mnuPopupArbeitSetting_Click();
         ASSERT_NE(strip->arbeitWindow(), nullptr);
         confirm = std::make_unique<clsConfirmDialog>(folder);
@@ -234,8 +234,8 @@ class LabelsFit : public SettingsFolderTest {
         EXPECT_GT(checkWindow(*strip->moongateList(), "timetable"), 0);
         EXPECT_GT(checkWindow(*strip->weekdayPopup(), "weekday effects"), 0);
         EXPECT_GT(checkWindow(*strip->calibrateDialog(), "calibration"), 0);
-        EXPECT_GT(checkWindow(*strip->alertSetting(), "notice settings"), 0);
-        EXPECT_GT(checkWindow(*strip->alerts().NoticeWindow(), "own notice"), 0);
+        EXPECT_GT(checkWindow(*strip->alerts().settingsWindow(), "notice settings"), 0);
+        EXPECT_GT(checkWindow(*strip->alerts().noticeWindow(), "own notice"), 0);
         EXPECT_GT(checkWindow(*strip->arbeitWindow(), "job monitor"), 0);
         EXPECT_GT(checkWindow(confirm->dialog(), "confirmation"), 0);
         int version = 0;

@@ -339,7 +339,7 @@ class HandClock final : public GameClockView {
 // The alerts' choice held by the test, in place of the strip's.
 class HandWatch final : public DestinationWatch {
   public:
-    bool Watched(const QString& name) const override { return watched.contains(name); }
+    bool isWatched(const QString& name) const override { return watched.contains(name); }
     bool setWatched(const QString& name, bool on) override {
         if (on) {
             watched << name;
@@ -349,7 +349,7 @@ class HandWatch final : public DestinationWatch {
         emit changed();
         return true;
     }
-    void ShowSettings() override { ++settingsShown; }
+    void showSettings() override { ++settingsShown; }
     QStringList watched;
     int settingsShown = 0;
 };

@@ -87,14 +87,14 @@ std::vector<Heard> runPlan(double from, double to, float adjust, const QStringLi
     std::vector<Heard> heard;
     AlertPlan plan;
     const auto count = static_cast<int32_t>(names.size());
-    plan.Begin(from, alerts::OpeningsFrom(from, adjust, count, kRows), names, choice);
+    plan.begin(from, alerts::OpeningsFrom(from, adjust, count, kRows), names, choice);
     double now = from;
     for (int guard = 0; guard < 10000; ++guard) {
-        for (const Notice& notice : plan.Due(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice)) {
+        for (const Notice& notice : plan.due(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice)) {
             heard.push_back({now, notice});
         }
         const double next =
-            std::min(plan.NextMoment(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice), now + 1800);
+            std::min(plan.nextMoment(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice), now + 1800);
         if (!(next < to)) break;
         EXPECT_GT(next, now);
         now = next;
@@ -227,8 +227,8 @@ TEST(AlertMoments, NothingWatchedNamesNoMoment) {
     choice.watched = {QStringLiteral("not a destination")};
     const double now = localAt(2005, 7, 21, 43200.0);
     const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
-    EXPECT_TRUE(std::isinf(plan.NextMoment(now, openings, names, choice)));
-    EXPECT_TRUE(plan.Due(now, openings, names, choice).empty());
+    EXPECT_TRUE(std::isinf(plan.nextMoment(now, openings, names, choice)));
+    EXPECT_TRUE(plan.due(now, openings, names, choice).empty());
     EXPECT_TRUE(alerts::OpeningsFrom(now, 0.0F, 0, kRows).empty()) << "an empty list has no openings";
 }
 
@@ -255,7 +255,7 @@ TEST(AlertTexts, SayTheTimesAndTheMinutesLeftRoundedUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Notice notice = alerts::NoticeFor(opening, QStringLiteral("ダンバートン"), opening.opens - c.now);
+        const Notice notice = alerts::noticeFor(opening, QStringLiteral("ダンバートン"), opening.opens - c.now);
         EXPECT_EQ(notice.summary, QStringLiteral("ムーンゲート: ダンバートン"));
         EXPECT_EQ(notice.body, QString::fromUtf8(c.body));
     }
@@ -291,8 +291,8 @@ TEST(AlertTexts, NameTheComputersClockUnderAnOffset) {
         SCOPED_TRACE(c.adjust);
         const Opening opening = alerts::OpeningsFrom(day + c.from, c.adjust, 21, 1).at(0);
         EXPECT_NEAR(opening.opens, day + c.opens, 1e-4);
-        EXPECT_EQ(alerts::BeforeOpeningBody(opening, opening.opens - 180.0), QString::fromUtf8(c.before));
-        EXPECT_EQ(alerts::OpenBody(opening, opening.opens), QString::fromUtf8(c.open));
+        EXPECT_EQ(alerts::beforeOpeningBody(opening, opening.opens - 180.0), QString::fromUtf8(c.before));
+        EXPECT_EQ(alerts::openBody(opening, opening.opens), QString::fromUtf8(c.open));
     }
 }
 
@@ -353,11 +353,11 @@ TEST(AlertOffsets, AHugeOffsetGivesOpeningsOfTheDayAtHand) {
             }
         }
         AlertPlan plan;
-        plan.Begin(now, openings, names, choice);
-        const double next = plan.NextMoment(now, openings, names, choice);
+        plan.begin(now, openings, names, choice);
+        const double next = plan.nextMoment(now, openings, names, choice);
         EXPECT_GT(next, now);
         EXPECT_LT(next, now + 2 * 2160.0);
-        const std::vector<Notice> due = plan.Due(next, alerts::OpeningsFrom(next, adjust, 21, kRows), names, choice);
+        const std::vector<Notice> due = plan.due(next, alerts::OpeningsFrom(next, adjust, 21, kRows), names, choice);
         // The lead of the next gates began before the run: they come at the first moment, with it.
         ASSERT_GE(due.size(), 1U);
         ASSERT_LE(due.size(), 3U);
@@ -418,11 +418,11 @@ TEST(AlertSteps, PassedMomentsAreGivenOnceWhileTheGateIsOpen) {
         AlertPlan plan;
         const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
         ASSERT_EQ(names.at(at(-900).at(0).destination), QStringLiteral("P17"));
-        plan.Begin(opens + c.start, at(c.start), names, choice);
+        plan.begin(opens + c.start, at(c.start), names, choice);
         QString heard;
         QString lastBody;
         for (const double t : c.then) {
-            const std::vector<Notice> due = plan.Due(opens + t, at(t), names, choice);
+            const std::vector<Notice> due = plan.due(opens + t, at(t), names, choice);
             ASSERT_LE(due.size(), 1U);
             heard += due.empty() ? QLatin1Char('-')
                                  : QLatin1Char(due[0].kind == NoticeKind::BeforeOpening ? 'B' : 'O');
@@ -463,9 +463,9 @@ TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AlertPlan first;
-        first.Begin(opens + c.first.front(), at(c.first.front()), names, choice);
-        for (const double t : c.first) first.Due(opens + t, at(t), names, choice);
-        const std::vector<alerts::Announcement> announced = first.Announced(opens + c.restart);
+        first.begin(opens + c.first.front(), at(c.first.front()), names, choice);
+        for (const double t : c.first) first.due(opens + t, at(t), names, choice);
+        const std::vector<alerts::Announcement> announced = first.announced(opens + c.restart);
         QString kinds;
         for (const alerts::Announcement& a : announced) {
             kinds += QLatin1Char(a.kind == NoticeKind::Open ? 'O' : 'B');
@@ -474,11 +474,11 @@ TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
         EXPECT_EQ(kinds, QString::fromLatin1(c.announced));
 
         AlertPlan second;
-        second.Begin(opens + c.restart, at(c.restart), names, choice);
-        second.Remember(announced, at(c.restart));
+        second.begin(opens + c.restart, at(c.restart), names, choice);
+        second.remember(announced, at(c.restart));
         QString heard;
         for (const double t : c.then) {
-            const std::vector<Notice> due = second.Due(opens + t, at(t), names, choice);
+            const std::vector<Notice> due = second.due(opens + t, at(t), names, choice);
             ASSERT_LE(due.size(), 1U);
             heard += due.empty() ? QLatin1Char('-')
                                  : QLatin1Char(due[0].kind == NoticeKind::BeforeOpening ? 'B' : 'O');
@@ -487,11 +487,11 @@ TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
     }
     // What names no opening at hand (a gate long closed, or one of another offset) changes nothing.
     AlertPlan plan;
-    plan.Begin(opens - 900, at(-900), names, choice);
-    plan.Remember({{at(-900).at(0).gate - 40, NoticeKind::Open}, {at(-900).at(0).gate + 100, NoticeKind::Open}},
+    plan.begin(opens - 900, at(-900), names, choice);
+    plan.remember({{at(-900).at(0).gate - 40, NoticeKind::Open}, {at(-900).at(0).gate + 100, NoticeKind::Open}},
                   at(-900));
-    EXPECT_TRUE(plan.Announced(opens - 900).empty());
-    EXPECT_EQ(plan.Due(opens - 180, at(-180), names, choice).size(), 1U);
+    EXPECT_TRUE(plan.announced(opens - 900).empty());
+    EXPECT_EQ(plan.due(opens - 180, at(-180), names, choice).size(), 1U);
 }
 
 // Each watched opening adds at most two moments to the strip's wake-ups: over a day with three destinations
@@ -503,17 +503,17 @@ TEST(AlertSteps, AtMostTwoMomentsPerWatchedOpening) {
     choice.lead = 5;
     const double from = localAt(2005, 7, 21, 100.0);
     AlertPlan plan;
-    plan.Begin(from, alerts::OpeningsFrom(from, 0.0F, 21, kRows), names, choice);
+    plan.begin(from, alerts::OpeningsFrom(from, 0.0F, 21, kRows), names, choice);
     int32_t moments = 0;
     int32_t notices = 0;
     std::vector<int64_t> gates;
     for (double now = from; now < from + 86400.0;) {
         const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
-        for (const Notice& notice : plan.Due(now, openings, names, choice)) {
+        for (const Notice& notice : plan.due(now, openings, names, choice)) {
             ++notices;
             if (gates.empty() || gates.back() != notice.opening.gate) gates.push_back(notice.opening.gate);
         }
-        const double named = plan.NextMoment(now, openings, names, choice);
+        const double named = plan.nextMoment(now, openings, names, choice);
         const double next = std::min(named, now + 1800);
         if (!(next < from + 86400.0)) break;
         if (named == next) ++moments;
