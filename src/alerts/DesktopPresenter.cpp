@@ -21,13 +21,11 @@ void DesktopPresenter::present(const PresentedNotice& notice, Answer answer) {
         if (!notice.standsAlone) m_ids[notice.key] = *result.id;
         answer(PresentOutcome::Shown, QString());
     };
-    m_server->Notify(request, &m_context, done, [this, notice, serial, answer](uint32_t id) {
-        lateAnswer(notice, serial, id, answer);
-    });
+    m_server->Notify(request, &m_context, done,
+                     [this, notice, serial, answer](uint32_t id) { lateAnswer(notice, serial, id, answer); });
 }
 
-void DesktopPresenter::lateAnswer(const PresentedNotice& notice, uint64_t serial, uint32_t id,
-                                  const Answer& answer) {
+void DesktopPresenter::lateAnswer(const PresentedNotice& notice, uint64_t serial, uint32_t id, const Answer& answer) {
     const bool newest = m_latest[notice.key] == serial;
     const bool stays = answer(newest ? PresentOutcome::Late : PresentOutcome::Overtaken, QString()) && newest;
     if (!stays) m_server->Close(id);

@@ -22,17 +22,17 @@ void NoticeDelivery::deliver(const Notice& notice, bool sound) { present(present
 void NoticeDelivery::deliverTest(const Notice& notice, bool sound) { present(presented(notice, sound, true)); }
 
 void NoticeDelivery::present(const PresentedNotice& notice) {
-    m_desktop.present(notice, [this, notice](PresentOutcome outcome, const QString& why) {
-        return answered(notice, outcome, why);
-    });
+    m_desktop.present(
+        notice, [this, notice](PresentOutcome outcome, const QString& why) { return answered(notice, outcome, why); });
 }
 
 bool NoticeDelivery::answered(const PresentedNotice& notice, PresentOutcome outcome, const QString& why) {
     if (outcome == PresentOutcome::Failed) {
         if (!m_serviceFailed) {
             m_serviceFailed = true;
-            std::fprintf(stderr, "horaweld: no desktop notification service took the notice (%s); it shows in "
-                                 "a window of the program's own\n",
+            std::fprintf(stderr,
+                         "horaweld: no desktop notification service took the notice (%s); it shows in "
+                         "a window of the program's own\n",
                          qPrintable(why));
         }
         // Never both: the service's first notice of this opening leaves with it.

@@ -25,8 +25,9 @@ void PopupPresenter::present(const PresentedNotice& notice, Answer answer) {
                                    [&notice](const PresentedNotice& n) { return n.key == notice.key; });
     if (same != m_shown.end()) m_shown.erase(same);
     // A notice of the same moment goes under the ones that came before it.
-    const auto place = std::upper_bound(m_shown.begin(), m_shown.end(), notice,
-                                        [](const PresentedNotice& a, const PresentedNotice& b) { return a.opens < b.opens; });
+    const auto place =
+        std::upper_bound(m_shown.begin(), m_shown.end(), notice,
+                         [](const PresentedNotice& a, const PresentedNotice& b) { return a.opens < b.opens; });
     m_shown.insert(place, notice);
     if (notice.sound) QApplication::beep();
     showList(true);
@@ -35,8 +36,9 @@ void PopupPresenter::present(const PresentedNotice& notice, Answer answer) {
 
 void PopupPresenter::withdraw(int64_t key) {
     if (!shows(key)) return;
-    m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), [key](const PresentedNotice& n) { return n.key == key; }),
-                  m_shown.end());
+    m_shown.erase(
+        std::remove_if(m_shown.begin(), m_shown.end(), [key](const PresentedNotice& n) { return n.key == key; }),
+        m_shown.end());
     showList(false);
 }
 

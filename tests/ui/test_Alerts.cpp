@@ -8,6 +8,7 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "alerts/AlertService.h"
+#include "clock/GameClockView.h"
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
 #include "moongate/frmMoongateList.h"
@@ -387,6 +389,86 @@ TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
         {"off every monitor: the primary one", {5000, 5000, 700, 30}, {1280 - 320 - 16, 994 - 68 - 16}},
     };
     for (const Case& c : cases) EXPECT_EQ(noticePlace(screens, c.strip, size), c.place) << c.what;
+}
+
+// The alerts on their own, with no strip: a game clock of the test's, moved on by hand, and a plain window for
+// their settings window to stay above.
+class HandClock final : public GameClockView {
+  public:
+    int16_t TessaryDay() const override { return 0; }
+    float Adjust() const override { return adjust; }
+    int16_t TessaryHour() const override { return 0; }
+    float adjust = 4.37F;
+};
+
+class AlertServiceAlone : public SettingsFolderTest {
+  protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        writeFileBytes(iniPath(), destinations(21) + "[Alert]\r\nWatch1=\"P17\"\r\n");
+        service = std::make_unique<alerts::AlertService>(owner, gameClock, clock, folder, desktop);
+        service->setServer(server);
+        service->load();
+    }
+    void TearDown() override {
+        service.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettingsFolderTest::TearDown();
+    }
+
+    platform::FixedClock clock{2005, 7, 21, kOpens - 600.0};
+    HandClock gameClock;
+    FakeDesktop desktop;
+    FakeServer server;
+    QWidget owner;
+    std::unique_ptr<alerts::AlertService> service;
+};
+
+// The alerts keep no offset of their own: a new one on the game clock moves their next moment at once, and the
+// notice goes out on the clock's next move.
+TEST_F(AlertServiceAlone, TheOffsetIsReadOffTheGameClockAtEachMove) {
+    EXPECT_NEAR(service->nextMoment(clock.now()), kOpens - 180.0, 1e-6);
+    gameClock.adjust = 0.0F;
+    EXPECT_NEAR(service->nextMoment(clock.now()), kOpens + 4.37 - 180.0, 1e-4);
+    clock.set(2005, 7, 21, kOpens - 180.0);
+    emit gameClock.movedOn();
+    EXPECT_TRUE(server.requests.empty()) << "due 4.37 s later on the clock without an offset";
+    clock.set(2005, 7, 21, kOpens + 4.37 - 180.0);
+    emit gameClock.movedOn();
+    ASSERT_EQ(server.requests.size(), 1U);
+    EXPECT_EQ(server.requests[0].body, QStringLiteral("13:39 に開門（あと 3 分）、13:57 に閉門"));
+}
+
+// One settings window, whether the timetable (through the watch) or the strip asks; a choice made elsewhere
+// shows in it at once, and it goes with the alerts it works on.
+TEST_F(AlertServiceAlone, TheSettingsWindowIsOneWhoeverAsksAndGoesWithTheAlerts) {
+    DestinationWatch& watch = *service;
+    int32_t changes = 0;
+    QObject::connect(&watch, &DestinationWatch::changed, &owner, [&changes] { ++changes; });
+    watch.showSettings();
+    QPointer<frmAlertSetting> setting = service->settingsWindow();
+    ASSERT_FALSE(setting.isNull());
+    EXPECT_EQ(setting->parentWidget(), &owner);
+    EXPECT_TRUE(setting->lstDestinations.Selected(16));
+    service->showSettings();
+    EXPECT_EQ(service->settingsWindow(), setting.data());
+
+    EXPECT_TRUE(watch.setWatched(QStringLiteral("P17"), false));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(setting->lstDestinations.Selected(16));
+    EXPECT_TRUE(watch.setWatched(QStringLiteral("P17"), false)) << "no change";
+    EXPECT_EQ(changes, 1);
+
+    // Closed, it is gone, and the next command opens a new one.
+    setting->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(setting.isNull());
+    EXPECT_EQ(service->settingsWindow(), nullptr);
+    watch.showSettings();
+    setting = service->settingsWindow();
+    ASSERT_FALSE(setting.isNull());
+    service.reset();
+    EXPECT_TRUE(setting.isNull()) << "no window is left working on alerts that have gone";
 }
 
 // The settings window: every change works at once, is stored at once and is scheduled at once.
