@@ -24,18 +24,18 @@ constexpr double kRemembered = 2.0 * 86400.0;
 
 QString NoticeSummary(const QString& name) { return QStringLiteral("ムーンゲート: ") + name; }
 
-QString BeforeOpeningBody(const Opening& opening, double now) {
+QString BeforeOpeningBody(const moongate::GateOpening& opening, double now) {
     return moongate::closingText(opening.openingShown) + QStringLiteral(" に開門（あと ") +
            QString::number(minutesLeft(now, opening.opens)) + QStringLiteral(" 分）、") +
            moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門");
 }
 
-QString OpenBody(const Opening& opening, double now) {
+QString OpenBody(const moongate::GateOpening& opening, double now) {
     return QStringLiteral("開門中、") + moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門（あと ") +
            QString::number(minutesLeft(now, opening.closes)) + QStringLiteral(" 分）");
 }
 
-Notice NoticeFor(const Opening& opening, const QString& name, double now) {
+Notice NoticeFor(const moongate::GateOpening& opening, const QString& name, double now) {
     if (now < opening.opens) {
         return {opening, NoticeKind::BeforeOpening, NoticeSummary(name), BeforeOpeningBody(opening, now)};
     }
@@ -47,9 +47,9 @@ bool IsWatched(const QStringList& names, int16_t position, const AlertChoice& ch
     return choice.watched.contains(names.at(position));
 }
 
-void AlertPlan::Begin(double now, const std::vector<Opening>& openings, const QStringList& names,
+void AlertPlan::Begin(double now, const std::vector<moongate::GateOpening>& openings, const QStringList& names,
                       const AlertChoice& choice) {
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (opening.opens > now || now >= opening.closes) continue;
         if (!IsWatched(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
@@ -58,12 +58,12 @@ void AlertPlan::Begin(double now, const std::vector<Opening>& openings, const QS
     }
 }
 
-std::vector<Notice> AlertPlan::Due(double now, const std::vector<Opening>& openings, const QStringList& names,
-                                   const AlertChoice& choice) {
+std::vector<Notice> AlertPlan::Due(double now, const std::vector<moongate::GateOpening>& openings,
+                                   const QStringList& names, const AlertChoice& choice) {
     forget(now);
     std::vector<Notice> due;
     const double lead = choice.lead * 60.0;
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
         given.closes = opening.closes;
@@ -80,11 +80,11 @@ std::vector<Notice> AlertPlan::Due(double now, const std::vector<Opening>& openi
     return due;
 }
 
-double AlertPlan::NextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+double AlertPlan::NextMoment(double now, const std::vector<moongate::GateOpening>& openings, const QStringList& names,
                              const AlertChoice& choice) const {
     double next = std::numeric_limits<double>::infinity();
     const double lead = choice.lead * 60.0;
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (now >= opening.closes || !IsWatched(names, opening.destination, choice)) continue;
         const auto found = m_given.find(opening.gate);
         const Given given = found == m_given.end() ? Given{} : found->second;
@@ -108,10 +108,11 @@ std::vector<Announcement> AlertPlan::Announced(double now) const {
     return announced;
 }
 
-void AlertPlan::Remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings) {
+void AlertPlan::Remember(const std::vector<Announcement>& announced,
+                         const std::vector<moongate::GateOpening>& openings) {
     for (const Announcement& told : announced) {
         const auto opening = std::find_if(openings.begin(), openings.end(),
-                                          [&](const Opening& o) { return o.gate == told.gate; });
+                                          [&](const moongate::GateOpening& o) { return o.gate == told.gate; });
         if (opening == openings.end()) continue;
         Given& given = m_given[told.gate];
         given.closes = opening->closes;

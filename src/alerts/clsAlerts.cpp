@@ -11,6 +11,7 @@
 
 #include "alerts/AlertSettings.h"
 #include "common/modCommon.h"
+#include "moongate/Destinations.h"
 #include "moongate/Schedule.h"
 
 namespace {
@@ -28,13 +29,11 @@ clsAlerts::clsAlerts(const QWidget& strip, const platform::ClockSource& clock, Q
 clsAlerts::~clsAlerts() = default;
 
 void clsAlerts::Load(float adjust) {
-    QStringList entries;
-    settingsAccess(m_folder, QStringLiteral("MoonGate")).EnumSectionString(entries);
-    m_names = alerts::DestinationList(entries);
+    m_names = moongate::readDestinations(m_folder).whole;
     m_choice = alerts::ReadAlertChoice(m_folder);
     m_adjust = adjust;
-    const double now = alerts::localSeconds(m_clock.now());
-    const auto openings = alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    const double now = moongate::localSeconds(m_clock.now());
+    const auto openings = moongate::openingsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
     m_plan.Begin(now, openings, m_names, m_choice);
     // What the last run announced is not announced again.
     m_plan.Remember(alerts::ReadAnnounced(m_folder), openings);
@@ -43,8 +42,8 @@ void clsAlerts::Load(float adjust) {
 void clsAlerts::Check(float adjust) {
     m_adjust = adjust;
     if (m_choice.watched.isEmpty() || m_names.isEmpty()) return;
-    const double now = alerts::localSeconds(m_clock.now());
-    const auto openings = alerts::OpeningsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    const double now = moongate::localSeconds(m_clock.now());
+    const auto openings = moongate::openingsFrom(now, adjust, static_cast<int32_t>(m_names.size()), kRows);
     const std::vector<alerts::Notice> due = m_plan.Due(now, openings, m_names, m_choice);
     if (due.empty()) return;
     // Stored before the notices go out, so that a run ended by one of them does not give it again. A file that
@@ -55,15 +54,15 @@ void clsAlerts::Check(float adjust) {
 
 double clsAlerts::NextMoment(const platform::LocalDateTime& now, float adjust) const {
     if (m_choice.watched.isEmpty() || m_names.isEmpty()) return std::numeric_limits<double>::infinity();
-    const double local = alerts::localSeconds(now);
-    const auto openings = alerts::OpeningsFrom(local, adjust, static_cast<int32_t>(m_names.size()), kRows);
+    const double local = moongate::localSeconds(now);
+    const auto openings = moongate::openingsFrom(local, adjust, static_cast<int32_t>(m_names.size()), kRows);
     return m_plan.NextMoment(local, openings, m_names, m_choice) - (local - now.exactSeconds);
 }
 
 void clsAlerts::changed() {
     // A new choice starts with the next opening: a gate that is open already is not announced.
-    const double now = alerts::localSeconds(m_clock.now());
-    m_plan.Begin(now, alerts::OpeningsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), kRows), m_names,
+    const double now = moongate::localSeconds(m_clock.now());
+    m_plan.Begin(now, moongate::openingsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), kRows), m_names,
                  m_choice);
     if (m_changed) m_changed();
 }
@@ -102,17 +101,17 @@ bool clsAlerts::setSound(bool on) {
 }
 
 void clsAlerts::SendTest() {
-    const double now = alerts::localSeconds(m_clock.now());
+    const double now = moongate::localSeconds(m_clock.now());
     if (m_names.isEmpty()) {
-        give({alerts::Opening{}, alerts::NoticeKind::BeforeOpening, alerts::NoticeSummary(QStringLiteral("テスト")),
+        give({moongate::GateOpening{}, alerts::NoticeKind::BeforeOpening, alerts::NoticeSummary(QStringLiteral("テスト")),
               QStringLiteral("ムーンゲートの行き先がありません")},
              true);
         return;
     }
     // The first opening of a watched destination within a day, or the next opening at all.
-    const auto openings = alerts::OpeningsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), 41);
-    const alerts::Opening* chosen = &openings.front();
-    for (const alerts::Opening& opening : openings) {
+    const auto openings = moongate::openingsFrom(now, m_adjust, static_cast<int32_t>(m_names.size()), 41);
+    const moongate::GateOpening* chosen = &openings.front();
+    for (const moongate::GateOpening& opening : openings) {
         if (alerts::IsWatched(m_names, opening.destination, m_choice)) {
             chosen = &opening;
             break;
