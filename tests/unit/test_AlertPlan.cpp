@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "alerts/AlertPlan.h"
-#include "clock/GameClock.h"
-#include "clock/RealDate.h"
-#include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
+#include "support/GateMoments.h"
 
 namespace {
 
@@ -27,23 +25,6 @@ QStringList placeNames(int count) {
     QStringList names;
     for (int i = 1; i <= count; ++i) names << QStringLiteral("P%1").arg(i);
     return names;
-}
-
-double localAt(int32_t year, int16_t month, int16_t day, double seconds) {
-    return static_cast<double>(daySerial(year, month, day)) * 86400.0 + seconds;
-}
-
-// The openings that open in [from, to), as the gate's model gives them.
-std::vector<Opening> openingsIn(double from, double to, float adjust, int32_t count) {
-    std::vector<Opening> listed;
-    for (double t = from; t < to;) {
-        const Opening next = moongate::openingsFrom(t, adjust, count, kRows).at(0);
-        if (next.opens >= from && next.opens < to && (listed.empty() || listed.back().gate != next.gate)) {
-            listed.push_back(next);
-        }
-        t = next.closes + 0.001;
-    }
-    return listed;
 }
 
 struct Heard {
@@ -71,6 +52,30 @@ std::vector<Heard> runPlan(double from, double to, float adjust, const QStringLi
         now = next;
     }
     return heard;
+}
+
+struct Expected {
+    double at;
+    NoticeKind kind;
+    double opens;
+};
+
+// The notices a plan that runs from `from` to `to` gives for the openings of the watched names, in order of time;
+// those of gates opening at the end of the span or later are left out.
+std::vector<Expected> expectedNotices(const std::vector<Opening>& openings, const QStringList& names,
+                                      const AlertChoice& choice, double from, double to) {
+    std::vector<Expected> expected;
+    for (const Opening& o : openings) {
+        if (!choice.watched.contains(names.at(o.destination)) || o.opens >= to - 1.0) continue;
+        // A gate whose lead began before the run is announced as the run starts.
+        if (choice.lead > 0) {
+            expected.push_back({std::max(from, o.opens - choice.lead * 60.0), NoticeKind::BeforeOpening, o.opens});
+        }
+        if (choice.atOpening || choice.lead == 0) expected.push_back({o.opens, NoticeKind::Open, o.opens});
+    }
+    // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
+    std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.at < b.at; });
+    return expected;
 }
 
 struct MomentCase {
@@ -112,24 +117,7 @@ TEST(AlertMoments, ComeBeforeAndAtEveryWatchedOpening) {
                 choice.watched = {watched};
                 choice.lead = lead;
                 choice.atOpening = atOpening;
-                struct Expected {
-                    double at;
-                    NoticeKind kind;
-                    double opens;
-                };
-                std::vector<Expected> expected;
-                for (const Opening& o : openings) {
-                    if (names.at(o.destination) != watched) continue;
-                    // A gate whose lead began before the run is announced as the run starts.
-                    if (lead > 0) expected.push_back({std::max(from, o.opens - lead * 60.0), NoticeKind::BeforeOpening,
-                                                      o.opens});
-                    if (atOpening || lead == 0) expected.push_back({o.opens, NoticeKind::Open, o.opens});
-                }
-                // A lead running past the end of the span leaves its gate's notices out of both lists.
-                std::erase_if(expected, [to](const Expected& e) { return e.opens >= to - 1.0; });
-                // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
-                std::stable_sort(expected.begin(), expected.end(),
-                                 [](const Expected& a, const Expected& b) { return a.at < b.at; });
+                const std::vector<Expected> expected = expectedNotices(openings, names, choice, from, to);
                 std::vector<Heard> heard = runPlan(from, to, c.adjust, names, choice);
                 std::erase_if(heard, [to](const Heard& h) { return h.notice.opening.opens >= to - 1.0; });
                 ASSERT_EQ(heard.size(), expected.size());

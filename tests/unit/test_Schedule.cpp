@@ -13,6 +13,7 @@
 #include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
 #include "support/GameMoments.h"
+#include "support/GateMoments.h"
 
 namespace {
 
@@ -341,10 +342,6 @@ TEST(TimetableSchedule, RowOneIsTheGateTheStripShows) {
     }
 }
 
-double localAt(int32_t year, int16_t month, int16_t day, double seconds) {
-    return static_cast<double>(daySerial(year, month, day)) * 86400.0 + seconds;
-}
-
 struct Seen {
     double opens;
     int16_t destination;  // list position
@@ -398,14 +395,7 @@ TEST(GateOpenings, AreTheOpeningsTheStripShows) {
         const double from = localAt(c.year, c.month, c.day, c.from);
         const double to = from + 26.0 * 3600;
         const std::vector<Seen> seen = openingsTheStripShows(from, to, c.adjust, std::min(c.count, kRotationLength));
-        std::vector<GateOpening> listed;
-        for (double t = from; t < to;) {
-            const GateOpening next = openingsFrom(t, c.adjust, c.count, 4).at(0);
-            if (next.opens >= from && next.opens < to && (listed.empty() || listed.back().gate != next.gate)) {
-                listed.push_back(next);
-            }
-            t = next.closes + 0.001;
-        }
+        const std::vector<GateOpening> listed = openingsIn(from, to, c.adjust, c.count);
         ASSERT_EQ(listed.size(), seen.size());
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "opening " << i);
