@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "clock/GameClock.h"
 #include "moongate/Schedule.h"
 
 namespace alerts {
@@ -18,7 +19,7 @@ int32_t minutesLeft(double now, double moment) {
 }
 
 // What is kept of openings long closed: a clock set back further than this may announce them again.
-constexpr double kRemembered = 2.0 * 86400.0;
+constexpr double kRemembered = 2.0 * kRealSecondsPerDay;
 
 }  // namespace
 
