@@ -42,12 +42,12 @@ double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double 
 double localSeconds(const platform::LocalDateTime& now);
 
 // One opening of the gate as a moment, exact to the fraction of a second the offset gives it: what the alerts time
-// their notices by.
+// their notices by. The opening falls in the second the timetable's row for that gate prints.
 struct GateOpening {
     int64_t gate;         // the game day whose gate this is, counted on the adjusted clock; names the opening
     double opens;         // local seconds at which the game clock reaches 18:00 of that game day
     double closes;        // local seconds at which it reaches 06:00 of the next game day
-    int16_t destination;  // list position 0..count-1 of the name the strip shows while the gate is open
+    int16_t destination;  // list position 0..count-1 of the name the strip shows when the gate opens
     // The opening and closing as the timetable shows them: the second of the computer's clock each falls in,
     // counted from midnight.
     int32_t openingShown;
@@ -70,7 +70,7 @@ QString openedText();
 // "12:45"
 QString closingText(int32_t closing);
 
-// The name at a list position of timetableNames; empty when the list is shorter.
+// The name at a list position of the timetable's names (DestinationNames::whole); empty when the list is shorter.
 QString nameAt(const QStringList& names, int16_t position);
 
 }  // namespace moongate
