@@ -45,8 +45,8 @@ std::vector<Heard> runPlan(double from, double to, float adjust, const QStringLi
         for (const Notice& notice : plan.Due(now, moongate::openingsFrom(now, adjust, count, kRows), names, choice)) {
             heard.push_back({now, notice});
         }
-        const double next =
-            std::min(plan.NextMoment(now, moongate::openingsFrom(now, adjust, count, kRows), names, choice), now + 1800);
+        const double next = std::min(
+            plan.NextMoment(now, moongate::openingsFrom(now, adjust, count, kRows), names, choice), now + 1800);
         if (!(next < to)) break;
         EXPECT_GT(next, now);
         now = next;
@@ -74,7 +74,8 @@ std::vector<Expected> expectedNotices(const std::vector<Opening>& openings, cons
         if (choice.atOpening || choice.lead == 0) expected.push_back({o.opens, NoticeKind::Open, o.opens});
     }
     // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
-    std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.at < b.at; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& a, const Expected& b) { return a.at < b.at; });
     return expected;
 }
 
