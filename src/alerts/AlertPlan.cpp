@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "clock/GameClock.h"
 #include "moongate/Schedule.h"
 
 namespace alerts {
@@ -18,24 +19,24 @@ int32_t minutesLeft(double now, double moment) {
 }
 
 // What is kept of openings long closed: a clock set back further than this may announce them again.
-constexpr double kRemembered = 2.0 * 86400.0;
+constexpr double kRemembered = 2.0 * kRealSecondsPerDay;
 
 }  // namespace
 
 QString noticeSummary(const QString& name) { return QStringLiteral("ムーンゲート: ") + name; }
 
-QString beforeOpeningBody(const Opening& opening, double now) {
+QString beforeOpeningBody(const moongate::GateOpening& opening, double now) {
     return moongate::closingText(opening.openingShown) + QStringLiteral(" に開門（あと ") +
            QString::number(minutesLeft(now, opening.opens)) + QStringLiteral(" 分）、") +
            moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門");
 }
 
-QString openBody(const Opening& opening, double now) {
+QString openBody(const moongate::GateOpening& opening, double now) {
     return QStringLiteral("開門中、") + moongate::closingText(opening.closingShown) + QStringLiteral(" に閉門（あと ") +
            QString::number(minutesLeft(now, opening.closes)) + QStringLiteral(" 分）");
 }
 
-Notice noticeFor(const Opening& opening, const QString& name, double now) {
+Notice noticeFor(const moongate::GateOpening& opening, const QString& name, double now) {
     if (now < opening.opens) {
         return {opening, NoticeKind::BeforeOpening, noticeSummary(name), beforeOpeningBody(opening, now)};
     }
@@ -47,9 +48,9 @@ bool isWatchedAt(const QStringList& names, int16_t position, const AlertChoice& 
     return choice.watched.contains(names.at(position));
 }
 
-void AlertPlan::begin(double now, const std::vector<Opening>& openings, const QStringList& names,
+void AlertPlan::begin(double now, const std::vector<moongate::GateOpening>& openings, const QStringList& names,
                       const AlertChoice& choice) {
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (opening.opens > now || now >= opening.closes) continue;
         if (!isWatchedAt(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
@@ -58,12 +59,12 @@ void AlertPlan::begin(double now, const std::vector<Opening>& openings, const QS
     }
 }
 
-std::vector<Notice> AlertPlan::due(double now, const std::vector<Opening>& openings, const QStringList& names,
-                                   const AlertChoice& choice) {
+std::vector<Notice> AlertPlan::due(double now, const std::vector<moongate::GateOpening>& openings,
+                                   const QStringList& names, const AlertChoice& choice) {
     forget(now);
     std::vector<Notice> due;
     const double lead = choice.lead * 60.0;
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (now >= opening.closes || !isWatchedAt(names, opening.destination, choice)) continue;
         Given& given = m_given[opening.gate];
         given.closes = opening.closes;
@@ -80,11 +81,11 @@ std::vector<Notice> AlertPlan::due(double now, const std::vector<Opening>& openi
     return due;
 }
 
-double AlertPlan::nextMoment(double now, const std::vector<Opening>& openings, const QStringList& names,
+double AlertPlan::nextMoment(double now, const std::vector<moongate::GateOpening>& openings, const QStringList& names,
                              const AlertChoice& choice) const {
     double next = std::numeric_limits<double>::infinity();
     const double lead = choice.lead * 60.0;
-    for (const Opening& opening : openings) {
+    for (const moongate::GateOpening& opening : openings) {
         if (now >= opening.closes || !isWatchedAt(names, opening.destination, choice)) continue;
         const auto found = m_given.find(opening.gate);
         const Given given = found == m_given.end() ? Given{} : found->second;
@@ -108,10 +109,11 @@ std::vector<Announcement> AlertPlan::announced(double now) const {
     return announced;
 }
 
-void AlertPlan::remember(const std::vector<Announcement>& announced, const std::vector<Opening>& openings) {
+void AlertPlan::remember(const std::vector<Announcement>& announced,
+                         const std::vector<moongate::GateOpening>& openings) {
     for (const Announcement& told : announced) {
         const auto opening = std::find_if(openings.begin(), openings.end(),
-                                          [&](const Opening& o) { return o.gate == told.gate; });
+                                          [&](const moongate::GateOpening& o) { return o.gate == told.gate; });
         if (opening == openings.end()) continue;
         Given& given = m_given[told.gate];
         given.closes = opening->closes;

@@ -6,7 +6,7 @@
 
 #include "alerts/AlertSettings.h"
 #include "alerts/frmAlertSetting.h"
-#include "common/modCommon.h"
+#include "moongate/Destinations.h"
 #include "moongate/Schedule.h"
 
 namespace alerts {
@@ -32,16 +32,14 @@ AlertService::~AlertService() {
     delete m_settings.data();
 }
 
-std::vector<Opening> AlertService::openingsFrom(double now, int16_t rows) const {
-    return alerts::OpeningsFrom(now, m_gameClock.Adjust(), static_cast<int32_t>(m_names.size()), rows);
+std::vector<moongate::GateOpening> AlertService::openingsFrom(double now, int16_t rows) const {
+    return moongate::openingsFrom(now, m_gameClock.Adjust(), static_cast<int32_t>(m_names.size()), rows);
 }
 
 void AlertService::load() {
-    QStringList entries;
-    settingsAccess(m_folder, QStringLiteral("MoonGate")).EnumSectionString(entries);
-    m_names = alerts::DestinationList(entries);
+    m_names = moongate::readDestinations(m_folder).whole;
     m_choice = readAlertChoice(m_folder);
-    const double now = localSeconds(m_clock.now());
+    const double now = moongate::localSeconds(m_clock.now());
     const auto openings = openingsFrom(now, kRows);
     m_plan.begin(now, openings, m_names, m_choice);
     // What the last run announced is not announced again.
@@ -50,7 +48,7 @@ void AlertService::load() {
 
 void AlertService::sendDueNotices() {
     if (m_choice.watched.isEmpty() || m_names.isEmpty()) return;
-    const double now = localSeconds(m_clock.now());
+    const double now = moongate::localSeconds(m_clock.now());
     const std::vector<Notice> due = m_plan.due(now, openingsFrom(now, kRows), m_names, m_choice);
     if (due.empty()) return;
     // Stored before the notices go out, so that a run ended by one of them does not give it again. A file that
@@ -61,13 +59,13 @@ void AlertService::sendDueNotices() {
 
 double AlertService::nextMoment(const platform::LocalDateTime& now) const {
     if (m_choice.watched.isEmpty() || m_names.isEmpty()) return std::numeric_limits<double>::infinity();
-    const double local = localSeconds(now);
+    const double local = moongate::localSeconds(now);
     return m_plan.nextMoment(local, openingsFrom(local, kRows), m_names, m_choice) - (local - now.exactSeconds);
 }
 
 void AlertService::choiceChanged() {
     // A new choice starts with the next opening: a gate that is open already is not announced.
-    const double now = localSeconds(m_clock.now());
+    const double now = moongate::localSeconds(m_clock.now());
     m_plan.begin(now, openingsFrom(now, kRows), m_names, m_choice);
     emit changed();
 }
@@ -106,17 +104,18 @@ bool AlertService::setSound(bool on) {
 }
 
 void AlertService::sendTestNotice() {
-    const double now = localSeconds(m_clock.now());
+    const double now = moongate::localSeconds(m_clock.now());
     if (m_names.isEmpty()) {
-        m_delivery.deliverTest({Opening{}, NoticeKind::BeforeOpening, noticeSummary(QStringLiteral("テスト")),
-                                QStringLiteral("ムーンゲートの行き先がありません")},
-                               m_choice.sound);
+        m_delivery.deliverTest(
+            {moongate::GateOpening{}, NoticeKind::BeforeOpening, noticeSummary(QStringLiteral("テスト")),
+             QStringLiteral("ムーンゲートの行き先がありません")},
+            m_choice.sound);
         return;
     }
     // The first opening of a watched destination within a day, or the next opening at all.
     const auto openings = openingsFrom(now, kDayRows);
-    const Opening* chosen = &openings.front();
-    for (const Opening& opening : openings) {
+    const moongate::GateOpening* chosen = &openings.front();
+    for (const moongate::GateOpening& opening : openings) {
         if (isWatchedAt(m_names, opening.destination, m_choice)) {
             chosen = &opening;
             break;

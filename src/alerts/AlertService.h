@@ -66,7 +66,7 @@ class AlertService final : public DestinationWatch {
   private:
     void choiceChanged();
     // The gates that have not closed at `now`, `rows` of them, on the game clock's offset.
-    std::vector<Opening> openingsFrom(double now, int16_t rows) const;
+    std::vector<moongate::GateOpening> openingsFrom(double now, int16_t rows) const;
 
     QWidget& m_strip;
     const GameClockView& m_gameClock;

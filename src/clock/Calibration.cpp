@@ -4,12 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "clock/GameClock.h"
+
 namespace {
 
-constexpr double kRealSecondsPerDay = 86400.0;
-constexpr double kRealSecondsPerGameDay = 2160.0;
-constexpr double kRealSecondsPerGameHour = 90.0;
-constexpr double kRealSecondsPerGameMinute = 1.5;
 // Below 2^24 single-precision values lie at most a second apart, so the nearest one to any moment is within half
 // a second of it, well inside the game minute around it; room is left for a change of half a game day.
 constexpr double kPrecise = 16777216.0 - kRealSecondsPerGameDay;

@@ -1,15 +1,21 @@
 #pragma once
 // The game clock of Tessary, derived from the real seconds since local midnight and the user's offset.
-// One real second is 40 game seconds; a real day holds 40 game days of 2160 real seconds each.
+// One real second is 40 game seconds; a real day holds 40 game days of 36 real minutes each.
 #include <QString>
 #include <cstdint>
 
-// The game day in real seconds: the clock below and the moongate's schedule count with these.
+// The game day in real seconds: the clock below, its calibration and the moongate count with these, and with
+// nothing else.
 constexpr int32_t kRealSecondsPerDay = 86400;
 constexpr int16_t kGameDaysPerRealDay = 40;
 constexpr int32_t kRealSecondsPerGameDay = kRealSecondsPerDay / kGameDaysPerRealDay;  // 2160
-constexpr int32_t kRealSecondsPerGameHour = kRealSecondsPerGameDay / 24;             // 90
+constexpr int32_t kRealSecondsPerGameHour = kRealSecondsPerGameDay / 24;              // 90
+constexpr double kRealSecondsPerGameMinute = kRealSecondsPerGameHour / 60.0;          // 1.5
 constexpr int32_t kGameSecondsPerDay = 86400;
+// Game 06:00 and 18:00, in real seconds into a game day: the moongate opens at the evening and closes at the
+// morning of the next game day.
+constexpr int32_t kGameMorning = 6 * kRealSecondsPerGameHour;
+constexpr int32_t kGameEvening = 18 * kRealSecondsPerGameHour;
 
 struct GameClock {
     float clockValue;     // real seconds plus the offset, brought into one real day, in hundredths
@@ -42,8 +48,9 @@ int16_t shadowSector(int32_t gameSecond);
 // The Japanese compass name of the direction of shadows at a game second of the day; empty outside the day.
 QString GetShadowDirection(int32_t gameSecond);
 
-// The clock offset read from stored text (written with singleToText): the number the text begins with, 0 when it begins with none.
+// The clock offset read from stored text (written with singleToText): the number the text begins with, 0 when it begins
+// with none.
 float adjustFromText(const QString& text);
 
 // One click of the offset arrows moves the game clock one game minute (1.5 real seconds).
-constexpr float kAdjustStep = 1.5F;
+constexpr auto kAdjustStep = static_cast<float>(kRealSecondsPerGameMinute);

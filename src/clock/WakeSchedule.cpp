@@ -15,9 +15,10 @@ double nextStripChange(double now, float adjust) {
 
 double nextGameDayChange(double now, float adjust) {
     const auto dayKey = [adjust](float reading) { return GameClock::at(reading, adjust).day; };
-    // A game day lasts 2160 s, so a little more than that holds the next change; searched in minutes, no piece holds
-    // two. The day numbers run on and never come back within the span.
-    const double horizon = now + 2200.0 < 86400.0 ? now + 2200.0 : 86400.0;
+    // A little more than a game day holds the next change; searched in minutes, no piece holds two. The day numbers
+    // run on and never come back within the span.
+    const double span = kRealSecondsPerGameDay + 40.0;
+    const double horizon = now + span < kRealSecondsPerDay ? now + span : kRealSecondsPerDay;
     return firstChange(now, horizon, dayKey, 60.0);
 }
 

@@ -22,9 +22,11 @@ int32_t remainderUp(int64_t dividend, int32_t divisor) {
 
 }  // namespace
 
-int32_t realDayCount(int32_t year, int16_t month, int16_t day) {
+int32_t realDayCount(int32_t year, int16_t month, int16_t day) { return realDayCountOf(daySerial(year, month, day)); }
+
+int32_t realDayCountOf(int64_t serial) {
     static const int32_t reference = daySerial(2005, 7, 21);
-    return daySerial(year, month, day) - reference;
+    return static_cast<int32_t>(serial - reference);
 }
 
 int16_t gameDayDestination(int32_t realDay, int16_t gameDay, int32_t count) {
@@ -55,34 +57,6 @@ QString gateTip(const QStringList& names, int32_t position) {
     if (position < 0 || position >= count) return {};
     return QLatin1Char('[') + names[position] + QStringLiteral("] - ") + names[(position + 1) % count] +
            QStringLiteral(" - ") + names[(position + 2) % count];
-}
-
-QString stripName(const QString& entry) {
-    const qsizetype equals = entry.indexOf(QLatin1Char('='));
-    if (equals < 0) return entry;
-    const qsizetype next = entry.indexOf(QLatin1Char('='), equals + 1);
-    return entry.mid(equals + 1, next < 0 ? -1 : next - equals - 1);
-}
-
-QStringList stripNames(const QStringList& entries) {
-    QStringList names;
-    for (const QString& entry : entries) {
-        if (names.size() == kRotationLength) break;
-        names << stripName(entry);
-    }
-    return names;
-}
-
-QString timetableName(const QString& entry) {
-    const qsizetype equals = entry.indexOf(QLatin1Char('='));
-    return equals < 0 ? entry : entry.mid(equals + 1);
-}
-
-QStringList timetableNames(const QStringList& entries) {
-    QStringList names;
-    names.reserve(entries.size());
-    for (const QString& entry : entries) names.append(timetableName(entry));
-    return names;
 }
 
 }  // namespace moongate

@@ -14,15 +14,13 @@ namespace moongate {
 
 namespace {
 
-// Where in a game day game 06:00 and 18:00 lie, in real seconds and in the hundredths the clock value is read in.
-constexpr int32_t kMorning = 6 * kRealSecondsPerGameHour;
-constexpr int32_t kEvening = 18 * kRealSecondsPerGameHour;
+// Game 06:00 and 18:00 in the hundredths of a second the clock value is read in.
 constexpr int32_t kHundredthsPerGameDay = kRealSecondsPerGameDay * 100;
-constexpr int32_t kMorningHundredths = kMorning * 100;
-constexpr int32_t kEveningHundredths = kEvening * 100;
+constexpr int32_t kMorningHundredths = kGameMorning * 100;
+constexpr int32_t kEveningHundredths = kGameEvening * 100;
 
 // Real second of game 18:00 of game day k (1..40), from the midnight of the game clock's real day.
-constexpr int32_t openingSecond(int16_t k) { return kEvening + kRealSecondsPerGameDay * (k - 1); }
+constexpr int32_t openingSecond(int16_t k) { return kGameEvening + kRealSecondsPerGameDay * (k - 1); }
 
 char16_t* putTwo(char16_t* out, int32_t value) {
     *out++ = static_cast<char16_t>(u'0' + value / 10 % 10);
@@ -43,7 +41,9 @@ CivilDate civilDate(int32_t serial) {
 }
 
 // A gate is open from game 18:00 to game 06:00 of the next game day.
-constexpr int32_t kOpenFor = kRealSecondsPerGameDay - (kEvening - kMorning);
+constexpr int32_t kOpenFor = kRealSecondsPerGameDay - (kGameEvening - kGameMorning);
+// Far beyond any date the clock source gives: a moment outside it has no openings.
+constexpr double kFarMoment = 1.0e15;
 
 // How far the game clock's real day is ahead of the computer's clock at this reading: the offset less the whole
 // real days that bring the reading plus it to the strip's clock value. An offset that carries the moment over real
@@ -113,8 +113,8 @@ FirstGate firstGate(int32_t today, int32_t d, int16_t tessaryDay, float realSeco
     return gate;
 }
 
-GateRow nextRow(const GateRow& above) {
-    GateRow row{};
+TimetableRow nextRow(const TimetableRow& above) {
+    TimetableRow row{};
     row.opening = above.opening + kRealSecondsPerGameDay;
     row.closing = (above.closing + kRealSecondsPerGameDay) % kRealSecondsPerDay;
     row.destination = static_cast<int16_t>((above.destination + 1) % kRotationLength);
@@ -126,26 +126,49 @@ double nextTimetableChange(int32_t today, int32_t d, int16_t tessaryDay, double 
         const FirstGate gate = firstGate(today, d, tessaryDay, reading, adjust);
         return std::tuple(gate.opened, gate.row.opening, gate.row.closing, gate.row.destination);
     };
-    // The row turns at most every 1080 s (a gate is closed that long) and at least every 540 s, so within 1200 s it
-    // turns at least once and never back; searched in minutes, each piece holds at most one turn. The real day's end
-    // is a tick of the strip anyway.
+    // The row turns at most every 18 minutes (a gate is closed that long) and at least every nine, so within
+    // 1200 s it turns at least once and never back; searched in minutes, each piece holds at most one turn. The
+    // real day's end is a tick of the strip anyway.
     const double horizon = now + 1200.0 < kRealSecondsPerDay ? now + 1200.0 : kRealSecondsPerDay;
     return firstChange(now, horizon, rowKey, 60.0);
 }
 
-std::vector<Opening> nextOpenings(const platform::LocalDateTime& now, int16_t tessaryDay, float adjust,
-                                  int16_t count) {
-    std::vector<Opening> openings;
-    if (count <= 0) return openings;
-    openings.reserve(static_cast<size_t>(count));
-    const FirstGate first = firstGate(daySerial(now.year, now.month, now.day),
-                                      realDayCount(now.year, now.month, now.day), tessaryDay, now.secondsSinceMidnight,
-                                      adjust);
-    // The rows give the closing as a time of day.
-    GateRow row = first.row;
-    for (int16_t i = 0; i < count; ++i) {
-        openings.push_back({row.opening, row.opening + kOpenFor, row.destination, i == 0 && first.opened});
-        row = nextRow(row);
+double localSeconds(const platform::LocalDateTime& now) {
+    return static_cast<double>(daySerial(now.year, now.month, now.day)) * kRealSecondsPerDay + now.exactSeconds;
+}
+
+std::vector<GateOpening> openingsFrom(double now, float adjust, int32_t count, int16_t rows) {
+    std::vector<GateOpening> openings;
+    if (count <= 0 || rows <= 0) return openings;
+    if (count > kRotationLength) count = kRotationLength;
+    // The offset less whole real days changes no opening: every real day of the adjusted clock holds 40 game days
+    // from its midnight on. So game day g (counted from 1970-01-01) begins g game days after that midnight; its
+    // gate opens at game 18:00 and closes at game 06:00 of the day after.
+    const double shift = offsetWithinDay(adjust);
+    const double adjusted = now + shift;
+    if (!(std::fabs(adjusted) < kFarMoment)) return openings;
+    // Texts name the second of the computer's clock in which the gate opens (the adjusted moment less the
+    // offset), cut to the second as a clock shows it, as the timetable does.
+    const auto behind = static_cast<int64_t>(std::floor(-shift));
+    auto gate = static_cast<int64_t>(std::floor(adjusted / kRealSecondsPerGameDay)) - 1;
+    // Yesterday's gate (in game days) is still open before game 06:00.
+    if (static_cast<double>(gate + 1) * kRealSecondsPerGameDay + kGameMorning <= adjusted) ++gate;
+    openings.reserve(static_cast<size_t>(rows));
+    for (int16_t row = 0; row < rows; ++row, ++gate) {
+        const int64_t opensAdjusted = gate * kRealSecondsPerGameDay + kGameEvening;
+        GateOpening opening{};
+        opening.gate = gate;
+        opening.opens = static_cast<double>(opensAdjusted) - shift;
+        opening.closes = static_cast<double>(opensAdjusted + kOpenFor) - shift;
+        // The destination is the one the strip shows at the opening: the rotation of the real date of that
+        // moment, with the game day of the adjusted clock.
+        const auto realDay = static_cast<int64_t>(std::floor(opening.opens / kRealSecondsPerDay));
+        const int64_t gameDayInRealDay = remainderUp(opensAdjusted, kRealSecondsPerDay) / kRealSecondsPerGameDay;
+        const auto gameDay = static_cast<int16_t>(gameDayInRealDay % kGameDaysPerRealDay + 1);
+        opening.destination = static_cast<int16_t>(gameDayDestination(realDayCountOf(realDay), gameDay, count) - 1);
+        opening.openingShown = static_cast<int32_t>(remainderUp(opensAdjusted + behind, kRealSecondsPerDay));
+        opening.closingShown = static_cast<int32_t>(remainderUp(opensAdjusted + behind + kOpenFor, kRealSecondsPerDay));
+        openings.push_back(opening);
     }
     return openings;
 }

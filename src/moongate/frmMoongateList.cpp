@@ -7,6 +7,7 @@
 #include "clock/WakeSchedule.h"
 #include "common/WindowText.h"
 #include "common/modCommon.h"
+#include "moongate/Destinations.h"
 #include "moongate/Rotation.h"
 #include "platform/Colours.h"
 #include "platform/Screen.h"
@@ -56,7 +57,21 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
     // Owned by the strip: it stays above it and goes with it.
     setParent(&owner, windowFlags());
     setObjectName(QStringLiteral("frmMoongateList"));
+    makeRows();
+    // The menu has already turned the tick over when it reports the click: the tick is the choice.
+    mnuDestinationWatch.onClick(this, [this] { mnuDestinationWatch_Click(); });
+    mnuDestinationSetting.onClick(this, [this] { mnuDestinationSetting_Click(); });
+    // A choice made here, in the alerts' settings or anywhere else shows in the marks at once.
+    connect(&m_watch, &DestinationWatch::changed, this, [this] {
+        if (m_stop) return;
+        for (size_t i = 1; i < kElements; ++i) ShowWatchMark(i);
+    });
+    tmrOnceTimer.setEnabled(false);
+    tmrPassTimer.setInterval(100);
+    schedulePasses();
+}
 
+void frmMoongateList::makeRows() {
     // The design templates, element 0 of each array; the rows copy them.
     struct Template {
         LabelColumn& array;
@@ -86,16 +101,9 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
             [this, i](Qt::MouseButton button) { lblMoongate_MouseUp(static_cast<int16_t>(i), button); });
         lblWatch[i]->setSpokenCaption(spokenWatchMark());
     }
-    // The menu has already turned the tick over when it reports the click: the tick is the choice.
-    mnuDestinationWatch.onClick(this, [this] { mnuDestinationWatch_Click(); });
-    mnuDestinationSetting.onClick(this, [this] { mnuDestinationSetting_Click(); });
-    // A choice made here, in the alerts' settings or anywhere else shows in the marks at once.
-    connect(&m_watch, &DestinationWatch::changed, this, [this] {
-        if (m_stop) return;
-        for (size_t i = 1; i < kElements; ++i) ShowWatchMark(i);
-    });
-    tmrOnceTimer.setEnabled(false);
-    tmrPassTimer.setInterval(100);
+}
+
+void frmMoongateList::schedulePasses() {
     // Each tick of the strip's game clock brings a pass: they bring every new second, game day and offset. By
     // itself the first row turns only at game 06:00 and 18:00, so between ticks the pass timer sleeps until the
     // next of those. A pass runs only while the timer is enabled, from the first pass to the close.
@@ -123,18 +131,27 @@ std::array<frmMoongateList::LabelColumn*, 5> frmMoongateList::columns() {
 void frmMoongateList::Form_Load() {
     setCaption(QStringLiteral("リアル24時間分のムーンゲート"));
 
-    {
-        clsIniFile ini = settingsAccess(m_settingsFolder, QStringLiteral("MoonGate"));
-        QStringList entries;
-        ini.EnumSectionString(entries);
-        m_names = timetableNames(entries);
-    }
+    m_names = readDestinations(m_settingsFolder).whole;
 
     m_backColor = GetBackColor(m_settingsFolder);
     m_foreColor = GetForeColor(m_settingsFolder);
     platform::SetFormColours(*this, m_backColor, m_foreColor);
+    layOutRows();
+    for (LabelColumn* labels : columns()) (*labels)[0]->setVisible(false);
 
-    // The four labels of a row, left to right; each starts a gap after the one to its left, the first at the
+    setHeight(lblOpen[1]->Height() * kTimetableRows + 480);
+    setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblWatch[1]->Width() +
+             lblMoongate[1]->Width() + 240);
+    setLeft((platform::ScreenWidth() - Width()) / 2);
+    setTop((platform::ScreenHeight() - Height()) / 2);
+
+    m_stop = false;
+    tmrOnceTimer.setInterval(50);
+    tmrOnceTimer.setEnabled(true);
+}
+
+void frmMoongateList::layOutRows() {
+    // The five labels of a row, left to right; each starts a gap after the one to its left, the first at the
     // window's margin.
     struct Column {
         LabelColumn& labels;
@@ -169,17 +186,6 @@ void frmMoongateList::Form_Load() {
             left = &label;
         }
     }
-    for (LabelColumn* labels : columns()) (*labels)[0]->setVisible(false);
-
-    setHeight(lblOpen[1]->Height() * kTimetableRows + 480);
-    setWidth(lblOpen[1]->Width() + 60 + lblFrom[1]->Width() + lblClose[1]->Width() + 60 + lblWatch[1]->Width() +
-             lblMoongate[1]->Width() + 240);
-    setLeft((platform::ScreenWidth() - Width()) / 2);
-    setTop((platform::ScreenHeight() - Height()) / 2);
-
-    m_stop = false;
-    tmrOnceTimer.setInterval(50);
-    tmrOnceTimer.setEnabled(true);
 }
 
 void frmMoongateList::tmrOnceTimer_Timer() {
@@ -240,9 +246,9 @@ void frmMoongateList::tmrPassTimer_Timer() {
 
 void frmMoongateList::showRows() {
     for (size_t i = 2; i < kElements; ++i) {
-        const GateRow row = nextRow(m_rows[i - 1]);
+        const TimetableRow row = nextRow(m_rows[i - 1]);
         m_rows[i] = row;
-        GateRow& shown = m_shown[i];
+        TimetableRow& shown = m_shown[i];
         const bool first = !m_shownAny[i];
         m_shownAny[i] = true;
         if (first || row.opening != shown.opening) {

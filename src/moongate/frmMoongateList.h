@@ -64,6 +64,12 @@ class frmMoongateList : public platform::Form {
     void Form_QueryUnload() override;
 
   private:
+    // The design templates, element 0 of each array, and the 40 rows made from them, with their handlers.
+    void makeRows();
+    // The passes: with each tick of the strip's clock, at row 1's own turns between ticks, and on coming into sight.
+    void schedulePasses();
+    // Places, sizes and colours the rows' labels at load.
+    void layOutRows();
     // The label arrays, left to right.
     std::array<LabelColumn*, 5> columns();
     void ResetRowColors();
@@ -82,8 +88,8 @@ class frmMoongateList : public platform::Form {
     bool m_stop = false;
 
     // Each row's gate, and what its labels were last formatted from.
-    std::array<moongate::GateRow, kElements> m_rows{};
-    std::array<moongate::GateRow, kElements> m_shown{};
+    std::array<moongate::TimetableRow, kElements> m_rows{};
+    std::array<moongate::TimetableRow, kElements> m_shown{};
     std::array<bool, kElements> m_shownAny{};
     bool m_shownFirstOpened = false;
     int64_t m_shownTitleSecond = -1;

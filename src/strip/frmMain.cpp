@@ -22,6 +22,7 @@
 #include "common/modCommonScreen.h"
 #include "info/frmAbout.h"
 #include "info/frmWDDescription.h"
+#include "moongate/Destinations.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
 #include "platform/TextLine.h"
@@ -343,9 +344,7 @@ void frmMain::tmrTimer_Timer() {
 }
 
 void frmMain::loadMoongateList() {
-    QStringList entries;
-    settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
-    m_destinations = moongate::stripNames(entries);
+    m_destinations = moongate::readDestinations(m_settingsFolder).strip;
     for (const QString& name : m_destinations) cboMoonGate.AddItem(name);
     cboMoonGate.setListIndex(-1);
 }

@@ -229,6 +229,23 @@ TEST_F(Timetable, UsesTheFirstTwentyOneNamesWholeAfterTheFirstEqualsSign) {
     }
 }
 
+// Each opening of the timetable reads the names afresh; the strip keeps the list it read at start-up.
+TEST_F(Timetable, ReadsTheNamesAtEachOpeningTheStripAtStartUp) {
+    frmMoongateList& first = open(entriesP(21), 43200);
+    EXPECT_EQ(first.lblMoongate[1]->Caption(), QStringLiteral("P14"));
+    QList<QByteArray> edited = entriesP(21);
+    edited[13] = "Gate14=Edited=Twice";
+    writeFileBytes(settingsFilePath(folder), moonGateSection(edited));
+    at(first, 43201);
+    EXPECT_EQ(first.lblMoongate[1]->Caption(), QStringLiteral("P14")) << "an open timetable keeps its names";
+    main->mnuPopupMoongateList_Click();
+    frmMoongateList& second = *main->moongateList();
+    second.tmrOnceTimer_Timer();
+    EXPECT_EQ(second.lblMoongate[1]->Caption(), QStringLiteral("Edited=Twice"));
+    main->tmrTimer_Timer();
+    EXPECT_EQ(main->lblMoongate.Caption(), QStringLiteral("P14"));
+}
+
 TEST_F(Timetable, RowsBeyondAShortListShowNoName) {
     frmMoongateList& list = open(entriesP(5), 43200);
     // Row 1 is position 13, row 9 position 0.

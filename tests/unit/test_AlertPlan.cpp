@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "alerts/AlertPlan.h"
-#include "alerts/Openings.h"
-#include "clock/GameClock.h"
-#include "clock/RealDate.h"
-#include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
+#include "support/GateMoments.h"
 
 namespace {
 
@@ -19,7 +16,7 @@ using alerts::AlertChoice;
 using alerts::AlertPlan;
 using alerts::Notice;
 using alerts::NoticeKind;
-using alerts::Opening;
+using Opening = moongate::GateOpening;
 
 // Four gates from any moment reach further than the longest lead and the open gate together.
 constexpr int16_t kRows = 4;
@@ -28,51 +25,6 @@ QStringList placeNames(int count) {
     QStringList names;
     for (int i = 1; i <= count; ++i) names << QStringLiteral("P%1").arg(i);
     return names;
-}
-
-double localAt(int32_t year, int16_t month, int16_t day, double seconds) {
-    return static_cast<double>(daySerial(year, month, day)) * 86400.0 + seconds;
-}
-
-// What the strip shows at a local moment, worked out as the strip does it: the game clock from the
-// single-precision seconds since midnight and the offset, the rotation from the real date.
-struct Shown {
-    bool open;
-    int16_t destination;  // list position
-};
-Shown stripAt(double local, float adjust, int32_t count) {
-    const double serial = std::floor(local / 86400.0);
-    const auto seconds = static_cast<float>(local - serial * 86400.0);
-    const GameClock game = GameClock::at(seconds, adjust);
-    const auto d = static_cast<int32_t>(serial) - daySerial(2005, 7, 21);
-    const moongate::Gate gate = moongate::gateAt(d, game.timeDay, game.hour, count);
-    return {gate.open, static_cast<int16_t>(gate.destination - 1)};
-}
-
-struct Seen {
-    double opens;
-    int16_t destination;
-};
-
-// Every opening the strip shows in [from, to): a scan by seconds, each change of state narrowed to the millisecond.
-std::vector<Seen> openingsByBruteForce(double from, double to, float adjust, int32_t count) {
-    std::vector<Seen> seen;
-    bool wasOpen = stripAt(from, adjust, count).open;
-    for (double t = from + 1.0; t < to; t += 1.0) {
-        const Shown now = stripAt(t, adjust, count);
-        if (now.open && !wasOpen) {
-            double first = t;
-            for (double ms = t - 1.0; ms <= t; ms += 0.001) {
-                if (stripAt(ms, adjust, count).open) {
-                    first = ms;
-                    break;
-                }
-            }
-            seen.push_back({first, stripAt(first + 0.05, adjust, count).destination});
-        }
-        wasOpen = now.open;
-    }
-    return seen;
 }
 
 struct Heard {
@@ -87,19 +39,44 @@ std::vector<Heard> runPlan(double from, double to, float adjust, const QStringLi
     std::vector<Heard> heard;
     AlertPlan plan;
     const auto count = static_cast<int32_t>(names.size());
-    plan.begin(from, alerts::OpeningsFrom(from, adjust, count, kRows), names, choice);
+    plan.begin(from, moongate::openingsFrom(from, adjust, count, kRows), names, choice);
     double now = from;
     for (int guard = 0; guard < 10000; ++guard) {
-        for (const Notice& notice : plan.due(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice)) {
+        for (const Notice& notice : plan.due(now, moongate::openingsFrom(now, adjust, count, kRows), names, choice)) {
             heard.push_back({now, notice});
         }
-        const double next =
-            std::min(plan.nextMoment(now, alerts::OpeningsFrom(now, adjust, count, kRows), names, choice), now + 1800);
+        const double next = std::min(
+            plan.nextMoment(now, moongate::openingsFrom(now, adjust, count, kRows), names, choice), now + 1800);
         if (!(next < to)) break;
         EXPECT_GT(next, now);
         now = next;
     }
     return heard;
+}
+
+struct Expected {
+    double at;
+    NoticeKind kind;
+    double opens;
+};
+
+// The notices a plan that runs from `from` to `to` gives for the openings of the watched names, in order of time;
+// those of gates opening at the end of the span or later are left out.
+std::vector<Expected> expectedNotices(const std::vector<Opening>& openings, const QStringList& names,
+                                      const AlertChoice& choice, double from, double to) {
+    std::vector<Expected> expected;
+    for (const Opening& o : openings) {
+        if (!choice.watched.contains(names.at(o.destination)) || o.opens >= to - 1.0) continue;
+        // A gate whose lead began before the run is announced as the run starts.
+        if (choice.lead > 0) {
+            expected.push_back({std::max(from, o.opens - choice.lead * 60.0), NoticeKind::BeforeOpening, o.opens});
+        }
+        if (choice.atOpening || choice.lead == 0) expected.push_back({o.opens, NoticeKind::Open, o.opens});
+    }
+    // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& a, const Expected& b) { return a.at < b.at; });
+    return expected;
 }
 
 struct MomentCase {
@@ -113,9 +90,10 @@ struct MomentCase {
     const char* watched;  // one name
 };
 
-// The openings, their alert moments and their texts against the strip's own display, moment by moment, for a day
-// and two hours; each row with the leads 0, 3 and 60, with and without the second notice.
-TEST(AlertMoments, MatchTheStripWorkedOutByBruteForce) {
+// The alert moments and their texts for every opening of a watched destination over a day and two hours (the
+// openings themselves are checked against the strip in the gate's own tests); each row with the leads 0, 3 and 60,
+// with and without the second notice.
+TEST(AlertMoments, ComeBeforeAndAtEveryWatchedOpening) {
     const MomentCase cases[] = {
         {"reference day, no offset", 2005, 7, 21, 12.0 * 3600, 0.0F, 21, "P15"},
         {"a fractional offset", 2005, 7, 21, 3600.0, 4.37F, 21, "P3"},
@@ -127,26 +105,11 @@ TEST(AlertMoments, MatchTheStripWorkedOutByBruteForce) {
     for (const MomentCase& c : cases) {
         const double from = localAt(c.year, c.month, c.day, c.from);
         const double to = from + 26.0 * 3600;
-        const std::vector<Seen> seen = openingsByBruteForce(from, to, c.adjust, c.count);
+        const std::vector<Opening> openings = openingsIn(from, to, c.adjust, c.count);
         const QStringList names = placeNames(c.count);
         const QString watched = QString::fromLatin1(c.watched);
-
-        // The openings themselves.
-        std::vector<Opening> listed;
-        for (double t = from; t < to;) {
-            const Opening next = alerts::OpeningsFrom(t, c.adjust, c.count, kRows).at(0);
-            if (next.opens >= from && next.opens < to && (listed.empty() || listed.back().gate != next.gate)) {
-                listed.push_back(next);
-            }
-            t = next.closes + 0.001;
-        }
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(listed.size(), seen.size());
-        for (size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NEAR(listed[i].opens, seen[i].opens, 0.02) << "opening " << i;
-            EXPECT_EQ(listed[i].destination, seen[i].destination) << "opening " << i;
-            EXPECT_NEAR(listed[i].closes - listed[i].opens, 1080.0, 1e-6);
-        }
+        ASSERT_GE(openings.size(), 40U);
 
         for (const int16_t lead : {int16_t{0}, int16_t{3}, int16_t{60}}) {
             for (const bool atOpening : {true, false}) {
@@ -155,24 +118,7 @@ TEST(AlertMoments, MatchTheStripWorkedOutByBruteForce) {
                 choice.watched = {watched};
                 choice.lead = lead;
                 choice.atOpening = atOpening;
-                struct Expected {
-                    double at;
-                    NoticeKind kind;
-                    double opens;
-                };
-                std::vector<Expected> expected;
-                for (const Seen& s : seen) {
-                    if (names.at(s.destination) != watched) continue;
-                    // A gate whose lead began before the run is announced as the run starts.
-                    if (lead > 0) expected.push_back({std::max(from, s.opens - lead * 60.0), NoticeKind::BeforeOpening,
-                                                      s.opens});
-                    if (atOpening || lead == 0) expected.push_back({s.opens, NoticeKind::Open, s.opens});
-                }
-                // A lead running past the end of the span leaves its gate's notices out of both lists.
-                std::erase_if(expected, [to](const Expected& e) { return e.opens >= to - 1.0; });
-                // With a lead longer than a gate's 36 minutes, the next gate's notice comes before this one opens.
-                std::stable_sort(expected.begin(), expected.end(),
-                                 [](const Expected& a, const Expected& b) { return a.at < b.at; });
+                const std::vector<Expected> expected = expectedNotices(openings, names, choice, from, to);
                 std::vector<Heard> heard = runPlan(from, to, c.adjust, names, choice);
                 std::erase_if(heard, [to](const Heard& h) { return h.notice.opening.opens >= to - 1.0; });
                 ASSERT_EQ(heard.size(), expected.size());
@@ -209,8 +155,8 @@ TEST(AlertMoments, ANameTwiceInTheListIsAnnouncedAtBothPlaces) {
     for (const Heard& h : heard) places.push_back(h.notice.opening.destination);
     const std::vector<int16_t> seenPlaces = [&] {
         std::vector<int16_t> p;
-        for (const Seen& s : openingsByBruteForce(from, from + 86400.0, 0.0F, 21)) {
-            if (s.destination == 0 || s.destination == 4) p.push_back(s.destination);
+        for (const Opening& o : openingsIn(from, from + 86400.0, 0.0F, 21)) {
+            if (o.destination == 0 || o.destination == 4) p.push_back(o.destination);
         }
         return p;
     }();
@@ -226,17 +172,17 @@ TEST(AlertMoments, NothingWatchedNamesNoMoment) {
     AlertChoice choice;
     choice.watched = {QStringLiteral("not a destination")};
     const double now = localAt(2005, 7, 21, 43200.0);
-    const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+    const auto openings = moongate::openingsFrom(now, 0.0F, 21, kRows);
     EXPECT_TRUE(std::isinf(plan.nextMoment(now, openings, names, choice)));
     EXPECT_TRUE(plan.due(now, openings, names, choice).empty());
-    EXPECT_TRUE(alerts::OpeningsFrom(now, 0.0F, 0, kRows).empty()) << "an empty list has no openings";
+    EXPECT_TRUE(moongate::openingsFrom(now, 0.0F, 0, kRows).empty()) << "an empty list has no openings";
 }
 
 // The texts, with the times the timetable shows: on 2005-07-21 with no offset the gate of game day 23 opens at
 // 13:39 and closes at 13:57.
 TEST(AlertTexts, SayTheTimesAndTheMinutesLeftRoundedUp) {
     const double day = localAt(2005, 7, 21, 0.0);
-    const Opening opening = alerts::OpeningsFrom(day + 13 * 3600.0 + 30 * 60, 0.0F, 21, 1).at(0);
+    const Opening opening = moongate::openingsFrom(day + 13 * 3600.0 + 30 * 60, 0.0F, 21, 1).at(0);
     ASSERT_NEAR(opening.opens, day + 13 * 3600.0 + 39 * 60, 1e-6);
     struct Case {
         const char* what;
@@ -289,36 +235,10 @@ TEST(AlertTexts, NameTheComputersClockUnderAnOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adjust);
-        const Opening opening = alerts::OpeningsFrom(day + c.from, c.adjust, 21, 1).at(0);
+        const Opening opening = moongate::openingsFrom(day + c.from, c.adjust, 21, 1).at(0);
         EXPECT_NEAR(opening.opens, day + c.opens, 1e-4);
         EXPECT_EQ(alerts::beforeOpeningBody(opening, opening.opens - 180.0), QString::fromUtf8(c.before));
         EXPECT_EQ(alerts::openBody(opening, opening.opens), QString::fromUtf8(c.open));
-    }
-}
-
-// The notices and the timetable print the same times for each gate, for offsets of any fraction and size.
-TEST(AlertTexts, NameTheTimetablesTimesForEveryGate) {
-    const float offsets[] = {0.0F, 266.37F, 4.37F, -0.01F, 0.01F, -50000.0F, 123456.789F, 1.0e7F + 0.5F};
-    for (const float adjust : offsets) {
-        for (const double from : {100.0, 43200.0, 86000.0}) {
-            SCOPED_TRACE(testing::Message() << "adjust " << adjust << " from " << from);
-            const auto seconds = static_cast<float>(from);
-            const moongate::FirstGate first = moongate::firstGate(
-                daySerial(2005, 7, 21), 0, GameClock::at(seconds, adjust).day, seconds, adjust);
-            const std::vector<Opening> openings =
-                alerts::OpeningsFrom(localAt(2005, 7, 21, static_cast<double>(seconds)), adjust, 21, kRows);
-            moongate::GateRow row = first.row;
-            for (const Opening& opening : openings) {
-                EXPECT_EQ(opening.openingShown, static_cast<int32_t>(row.opening % 86400));
-                EXPECT_EQ(opening.closingShown, row.closing);
-                // Both name the gate the strip shows at the opening while no gate lies between the real midnight and
-                // the game clock's (an offset within some nine minutes of whole days).
-                if (std::fabs(std::remainder(static_cast<double>(adjust), 86400.0)) < 540.0) {
-                    EXPECT_EQ(opening.destination, row.destination);
-                }
-                row = moongate::nextRow(row);
-            }
-        }
     }
 }
 
@@ -335,7 +255,7 @@ TEST(AlertOffsets, AHugeOffsetGivesOpeningsOfTheDayAtHand) {
     const double now = localAt(2005, 7, 21, 43200.0);
     for (const float adjust : huge) {
         SCOPED_TRACE(adjust);
-        const std::vector<Opening> openings = alerts::OpeningsFrom(now, adjust, 21, kRows);
+        const std::vector<Opening> openings = moongate::openingsFrom(now, adjust, 21, kRows);
         ASSERT_EQ(openings.size(), size_t{kRows});
         for (size_t i = 0; i < openings.size(); ++i) {
             const Opening& o = openings[i];
@@ -357,17 +277,17 @@ TEST(AlertOffsets, AHugeOffsetGivesOpeningsOfTheDayAtHand) {
         const double next = plan.nextMoment(now, openings, names, choice);
         EXPECT_GT(next, now);
         EXPECT_LT(next, now + 2 * 2160.0);
-        const std::vector<Notice> due = plan.due(next, alerts::OpeningsFrom(next, adjust, 21, kRows), names, choice);
+        const std::vector<Notice> due = plan.due(next, moongate::openingsFrom(next, adjust, 21, kRows), names, choice);
         // The lead of the next gates began before the run: they come at the first moment, with it.
         ASSERT_GE(due.size(), 1U);
         ASSERT_LE(due.size(), 3U);
         for (const Notice& notice : due) EXPECT_TRUE(notice.body.contains(QStringLiteral(" に閉門")));
     }
-    const std::vector<Opening> none = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+    const std::vector<Opening> none = moongate::openingsFrom(now, 0.0F, 21, kRows);
     for (const float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(odd);
-        const std::vector<Opening> openings = alerts::OpeningsFrom(now, odd, 21, kRows);
+        const std::vector<Opening> openings = moongate::openingsFrom(now, odd, 21, kRows);
         ASSERT_EQ(openings.size(), none.size());
         for (size_t i = 0; i < none.size(); ++i) {
             EXPECT_EQ(openings[i].gate, none[i].gate);
@@ -416,7 +336,7 @@ TEST(AlertSteps, PassedMomentsAreGivenOnceWhileTheGateIsOpen) {
         choice.lead = c.lead;
         choice.atOpening = c.atOpening;
         AlertPlan plan;
-        const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
+        const auto at = [&](double t) { return moongate::openingsFrom(opens + t, 0.0F, 21, kRows); };
         ASSERT_EQ(names.at(at(-900).at(0).destination), QStringLiteral("P17"));
         plan.begin(opens + c.start, at(c.start), names, choice);
         QString heard;
@@ -459,7 +379,7 @@ TEST(AlertMemory, ANewRunGivesNoNoticeTheLastOneGave) {
     };
     AlertChoice choice;
     choice.watched = {QStringLiteral("P17")};
-    const auto at = [&](double t) { return alerts::OpeningsFrom(opens + t, 0.0F, 21, kRows); };
+    const auto at = [&](double t) { return moongate::openingsFrom(opens + t, 0.0F, 21, kRows); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AlertPlan first;
@@ -503,12 +423,12 @@ TEST(AlertSteps, AtMostTwoMomentsPerWatchedOpening) {
     choice.lead = 5;
     const double from = localAt(2005, 7, 21, 100.0);
     AlertPlan plan;
-    plan.begin(from, alerts::OpeningsFrom(from, 0.0F, 21, kRows), names, choice);
+    plan.begin(from, moongate::openingsFrom(from, 0.0F, 21, kRows), names, choice);
     int32_t moments = 0;
     int32_t notices = 0;
     std::vector<int64_t> gates;
     for (double now = from; now < from + 86400.0;) {
-        const auto openings = alerts::OpeningsFrom(now, 0.0F, 21, kRows);
+        const auto openings = moongate::openingsFrom(now, 0.0F, 21, kRows);
         for (const Notice& notice : plan.due(now, openings, names, choice)) {
             ++notices;
             if (gates.empty() || gates.back() != notice.opening.gate) gates.push_back(notice.opening.gate);

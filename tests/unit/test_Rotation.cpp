@@ -138,45 +138,4 @@ TEST(MoongateRotation, GateTipNamesTheGateAndTheNextTwo) {
     }
 }
 
-// The strip and the timetable read an entry with a second "=" each their own way.
-TEST(MoongateNames, TheStripTakesTheSecondPieceTheTimetableTheWholeRest) {
-    struct Case {
-        const char* entry;
-        const char* strip;
-        const char* timetable;
-    };
-    const Case cases[] = {
-        {"01=ティルコネイル", "ティルコネイル", "ティルコネイル"},
-        {"g=Alpha=Beta", "Alpha", "Alpha=Beta"},
-        {"g=Alpha=Beta=Gamma", "Alpha", "Alpha=Beta=Gamma"},
-        {"g==Beta", "", "=Beta"},
-        {"key=", "", ""},
-        {"=Alpha", "Alpha", "Alpha"},
-        {"no equals sign", "no equals sign", "no equals sign"},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        const QString entry = QString::fromUtf8(c.entry);
-        EXPECT_EQ(moongate::stripName(entry), QString::fromUtf8(c.strip));
-        EXPECT_EQ(moongate::timetableName(entry), QString::fromUtf8(c.timetable));
-    }
-}
-
-TEST(MoongateNames, TheStripKeepsTwentyOneTheTimetableEveryEntry) {
-    QStringList entries;
-    for (int i = 1; i <= 25; ++i) entries << QStringLiteral("%1=P%1").arg(i);
-    const QStringList strip = moongate::stripNames(entries);
-    ASSERT_EQ(strip.size(), 21);
-    EXPECT_EQ(strip.front(), QStringLiteral("P1"));
-    EXPECT_EQ(strip.back(), QStringLiteral("P21"));
-    const QStringList timetable = moongate::timetableNames(entries);
-    ASSERT_EQ(timetable.size(), 25);
-    EXPECT_EQ(timetable.back(), QStringLiteral("P25"));
-    // Duplicate names stay separate positions.
-    const QStringList twice{QStringLiteral("a=X"), QStringLiteral("b=X")};
-    EXPECT_EQ(moongate::stripNames(twice), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
-    EXPECT_EQ(moongate::timetableNames(twice), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
-}
-
 }  // namespace

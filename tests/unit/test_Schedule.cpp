@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -8,9 +9,11 @@
 
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "moongate/Destinations.h"
 #include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
 #include "support/GameMoments.h"
+#include "support/GateMoments.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ std::vector<RowTexts> rowsAt(int32_t year, int16_t month, int16_t day, float sec
     const int32_t d = realDayCount(year, month, day);
     const FirstGate gate = firstGate(today, d, GameClock::at(seconds, adjust).day, seconds, adjust);
     std::vector<RowTexts> rows;
-    GateRow row = gate.row;
+    TimetableRow row = gate.row;
     for (int i = 1; i <= kTimetableRows; ++i) {
         const bool opened = i == 1 && gate.opened;
         rows.push_back({opened ? openedText() : openingText(row.opening), closingText(row.closing),
@@ -181,12 +184,12 @@ TEST(TimetableWithoutOffset, RowsReadAsTheyAlwaysHave) {
 
 // What the strip shows at a moment of the computer's clock (local seconds: days since 1970-01-01 times 86400 plus
 // the seconds since that day's midnight), worked out as the strip does it from the real date and the
-// single-precision seconds since midnight.
-Gate stripAt(double local, float adjust) {
+// single-precision seconds since midnight, for a list of count names.
+Gate stripAt(double local, float adjust, int32_t count = kRotationLength) {
     const double serial = std::floor(local / 86400.0);
     const auto seconds = static_cast<float>(local - serial * 86400.0);
     const GameClock game = GameClock::at(seconds, adjust);
-    return gateAt(static_cast<int32_t>(serial) - daySerial(2005, 7, 21), game.timeDay, game.hour, kRotationLength);
+    return gateAt(static_cast<int32_t>(serial) - daySerial(2005, 7, 21), game.timeDay, game.hour, count);
 }
 
 // After a calibration the offset has a fraction of a second, and the rows are on the computer's clock, to the second:
@@ -203,7 +206,7 @@ TEST(TimetableOnTheComputersClock, EveryRowAgreesWithTheStripToTheSecond) {
             const int32_t today = daySerial(2005, 7, 21);
             const auto seconds = static_cast<float>(moment);
             const FirstGate first = firstGate(today, 0, GameClock::at(seconds, adjust).day, seconds, adjust);
-            GateRow row = first.row;
+            TimetableRow row = first.row;
             for (int i = 1; i <= kTimetableRows; ++i, row = nextRow(row)) {
                 if (i > 3 && i < kTimetableRows) continue;
                 SCOPED_TRACE(testing::Message() << "row " << i);
@@ -278,7 +281,8 @@ TEST(TimetableSchedule, Texts) {
 
 // The timetable's names at the rows' positions (see MoongateNames for how they are read).
 TEST(TimetableSchedule, PositionsBeyondTheListHaveNoName) {
-    const QStringList names = timetableNames({QStringLiteral("a=P1"), QStringLiteral("b=P2"), QStringLiteral("c=")});
+    const QStringList names =
+        destinationNames({QStringLiteral("a=P1"), QStringLiteral("b=P2"), QStringLiteral("c=")}).whole;
     EXPECT_EQ(nameAt(names, 0), QStringLiteral("P1"));
     EXPECT_EQ(nameAt(names, 1), QStringLiteral("P2"));
     EXPECT_EQ(nameAt(names, 2), QString());
@@ -338,15 +342,84 @@ TEST(TimetableSchedule, RowOneIsTheGateTheStripShows) {
     }
 }
 
-// The openings an alert would count from are the timetable's rows, with the closing as a moment of its own.
-TEST(TimetableSchedule, NextOpeningsAreTheTimetablesRows) {
+struct Seen {
+    double opens;
+    int16_t destination;  // list position
+};
+
+// Every opening the strip shows in [from, to): a scan by seconds, each change of state narrowed to the millisecond,
+// with the destination the strip shows just after it.
+std::vector<Seen> openingsTheStripShows(double from, double to, float adjust, int32_t count) {
+    std::vector<Seen> seen;
+    bool wasOpen = stripAt(from, adjust, count).open;
+    for (double t = from + 1.0; t < to; t += 1.0) {
+        const bool open = stripAt(t, adjust, count).open;
+        if (open && !wasOpen) {
+            double first = t;
+            for (double ms = t - 1.0; ms <= t; ms += 0.001) {
+                if (stripAt(ms, adjust, count).open) {
+                    first = ms;
+                    break;
+                }
+            }
+            seen.push_back({first, static_cast<int16_t>(stripAt(first + 0.05, adjust, count).destination - 1)});
+        }
+        wasOpen = open;
+    }
+    return seen;
+}
+
+// The openings are those the strip shows, each with its destination, over a day and two hours, for lists of
+// every length the strip rotates and offsets that carry the game clock's day across the real one.
+TEST(GateOpenings, AreTheOpeningsTheStripShows) {
+    struct Case {
+        const char* what;
+        int32_t year;
+        int16_t month;
+        int16_t day;
+        double from;  // seconds since that day's midnight
+        float adjust;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"reference day, no offset", 2005, 7, 21, 12.0 * 3600, 0.0F, 21},
+        {"a fractional offset", 2005, 7, 21, 3600.0, 4.37F, 21},
+        {"a large negative offset, across real midnight", 2005, 7, 21, 20.0 * 3600, -50000.0F, 21},
+        {"across real midnight late in a cycle of 21 days", 2024, 3, 9, 22.5 * 3600, 0.0F, 21},
+        {"five names: the destination comes again every five game days", 2005, 7, 28, 7200.0, 1.5F, 5},
+        {"one name: every gate leads there", 2010, 1, 1, 40000.0, -3.0F, 1},
+        {"more than the rotation's names count as 21", 2005, 7, 21, 0.0, 0.0F, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double from = localAt(c.year, c.month, c.day, c.from);
+        const double to = from + 26.0 * 3600;
+        const std::vector<Seen> seen = openingsTheStripShows(from, to, c.adjust, std::min(c.count, kRotationLength));
+        const std::vector<GateOpening> listed = openingsIn(from, to, c.adjust, c.count);
+        ASSERT_EQ(listed.size(), seen.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "opening " << i);
+            EXPECT_NEAR(listed[i].opens, seen[i].opens, 0.02);
+            EXPECT_EQ(listed[i].destination, seen[i].destination);
+            EXPECT_NEAR(listed[i].closes - listed[i].opens, 1080.0, 1e-6);
+            if (i > 0) {
+                EXPECT_EQ(listed[i].gate, listed[i - 1].gate + 1);
+            }
+        }
+    }
+}
+
+// The openings from a moment are the timetable's rows from it, to the second: the same gate first (the one open
+// now or the next), each opening in the second the row prints, each closing at the row's time of day, for offsets
+// of any fraction and size and the game day the strip last showed.
+TEST(GateOpenings, AreTheTimetablesRowsToTheSecond) {
     struct Case {
         const char* what;
         double seconds;
         float adjust;
         int16_t tessaryDay;  // 0: the strip's day for the moment
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the previous game day's gate still open", 43200.0, 0.0F, 0},
         {"between two gates", 43800.0, 0.0F, 0},
         {"this game day's gate open", 45000.0, 0.0F, 0},
@@ -354,42 +427,59 @@ TEST(TimetableSchedule, NextOpeningsAreTheTimetablesRows) {
         {"a negative offset just after midnight", 1.0, -3.0F, 0},
         {"the strip's day before its first tick", 43200.0, 0.0F, -1},
     };
+    for (const float adjust : {0.0F, 266.37F, 4.37F, -0.01F, 0.01F, -50000.0F, 123456.789F, 1.0e7F + 0.5F}) {
+        for (const double seconds : {100.0, 43200.0, 86000.0}) cases.push_back({"an offset", seconds, adjust, 0});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const platform::FixedClock clock(2005, 7, 21, c.seconds);
-        const platform::LocalDateTime now = clock.now();
-        const int16_t day =
-            c.tessaryDay == 0 ? GameClock::at(now.secondsSinceMidnight, c.adjust).day : int16_t{0};
-        const std::vector<Opening> openings = nextOpenings(now, day, c.adjust);
+        SCOPED_TRACE(testing::Message() << c.what << ": adjust " << c.adjust << " at " << c.seconds);
+        const auto seconds = static_cast<float>(c.seconds);
+        const int16_t day = c.tessaryDay == 0 ? GameClock::at(seconds, c.adjust).day : c.tessaryDay;
+        const FirstGate first = firstGate(daySerial(2005, 7, 21), 0, day, seconds, c.adjust);
+        const double now = localAt(2005, 7, 21, static_cast<double>(seconds));
+        const std::vector<GateOpening> openings = openingsFrom(now, c.adjust, 21, kTimetableRows);
         ASSERT_EQ(openings.size(), size_t{kTimetableRows});
-
-        FirstGate first = firstGate(daySerial(2005, 7, 21), realDayCount(2005, 7, 21), day,
-                                    now.secondsSinceMidnight, c.adjust);
-        GateRow row = first.row;
-        for (size_t i = 0; i < openings.size(); ++i) {
+        EXPECT_EQ(openings[0].opens <= now, first.opened);
+        const double shift = std::remainder(static_cast<double>(c.adjust), 86400.0);
+        const bool sameDay = std::floor((now + shift) / 86400.0) == std::floor(now / 86400.0);
+        TimetableRow row = first.row;
+        for (size_t i = 0; i < openings.size(); ++i, row = nextRow(row)) {
             SCOPED_TRACE(testing::Message() << "row " << i + 1);
-            const Opening& o = openings[i];
-            EXPECT_EQ(o.opening, row.opening);
-            EXPECT_EQ(o.destination, row.destination);
-            EXPECT_EQ(o.openNow, i == 0 && first.opened);
-            EXPECT_EQ(o.closing - o.opening, 1080);
-            // The closing moment falls on the time of day the row shows.
-            EXPECT_EQ(o.closing % 86400, row.closing);
-            row = nextRow(row);
+            const GateOpening& o = openings[i];
+            EXPECT_EQ(static_cast<int64_t>(std::floor(o.opens)), row.opening);
+            EXPECT_EQ(o.openingShown, static_cast<int32_t>(row.opening % 86400));
+            EXPECT_EQ(o.closingShown, row.closing);
+            // Both name the gate the strip shows at the opening while no gate lies between the real midnight and
+            // the game clock's (an offset within some nine minutes of whole days) and the two clocks are on the
+            // same real day now. In the seconds between the two midnights the strip shows the open gate under the
+            // new real date, and the rows run on from that, while an opening keeps the name it opened with.
+            if (std::fabs(shift) < 540.0 && sameDay) {
+                EXPECT_EQ(o.destination, row.destination);
+            }
         }
     }
-    // Row 1 at 12:00:00: the gate that opened at 11:51 and closes at 12:09, destination P14.
-    const platform::FixedClock noon(2005, 7, 21, 43200.0);
-    const std::vector<Opening> three = nextOpenings(noon.now(), 21, 0.0F, 3);
+    // At 12:00:00 the gate that opened at 11:51 and closes at 12:09, destination P14, then two more.
+    const double noon = localAt(2005, 7, 21, 43200.0);
+    const std::vector<GateOpening> three = openingsFrom(noon, 0.0F, 21, 3);
     ASSERT_EQ(three.size(), 3U);
-    const int64_t midnight = int64_t{daySerial(2005, 7, 21)} * 86400;
-    EXPECT_EQ(three[0].opening, midnight + 11 * 3600 + 51 * 60);
-    EXPECT_EQ(three[0].closing, midnight + 12 * 3600 + 9 * 60);
+    const double midnight = localAt(2005, 7, 21, 0.0);
+    EXPECT_EQ(three[0].opens, midnight + 11 * 3600 + 51 * 60);
+    EXPECT_EQ(three[0].closes, midnight + 12 * 3600 + 9 * 60);
     EXPECT_EQ(three[0].destination, 13);
-    EXPECT_TRUE(three[0].openNow);
-    EXPECT_EQ(three[2].opening, midnight + 13 * 3600 + 3 * 60);
-    EXPECT_FALSE(three[2].openNow);
-    EXPECT_TRUE(nextOpenings(noon.now(), 21, 0.0F, 0).empty());
+    EXPECT_EQ(three[2].opens, midnight + 13 * 3600 + 3 * 60);
+}
+
+TEST(GateOpenings, NoneForNoRowsOrAnEmptyList) {
+    const double noon = localAt(2005, 7, 21, 43200.0);
+    EXPECT_TRUE(openingsFrom(noon, 0.0F, 21, 0).empty());
+    EXPECT_TRUE(openingsFrom(noon, 0.0F, 0, 4).empty());
+}
+
+// Moments are local seconds that run on across real midnight.
+TEST(GateOpenings, LocalSecondsCountOnAcrossMidnight) {
+    const platform::FixedClock late(2005, 7, 21, 86399.5);
+    const platform::FixedClock early(2005, 7, 22, 0.25);
+    EXPECT_DOUBLE_EQ(localSeconds(late.now()), localAt(2005, 7, 21, 86399.5));
+    EXPECT_DOUBLE_EQ(localSeconds(early.now()) - localSeconds(late.now()), 0.75);
 }
 
 }  // namespace
