@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ClockSource.h"
+#include "platform/system/ClockSource.h"
 
 namespace alerts {
 

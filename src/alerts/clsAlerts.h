@@ -15,9 +15,9 @@
 
 #include "alerts/AlertPlan.h"
 #include "alerts/frmAlertNotice.h"
-#include "platform/ClockSource.h"
-#include "platform/Notifications.h"
-#include "platform/Screen.h"
+#include "platform/system/ClockSource.h"
+#include "platform/desktop/Notifications.h"
+#include "platform/windowing/Screen.h"
 
 class clsAlerts : public QObject {
   public:

@@ -8,9 +8,9 @@
 #include "common/WindowText.h"
 #include "common/modCommon.h"
 #include "moongate/Rotation.h"
-#include "platform/Colours.h"
-#include "platform/Screen.h"
-#include "platform/WindowSystem.h"
+#include "platform/widgets/Colours.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/FileNames.h"
+#include "platform/system/FileNames.h"
 
 namespace settings {
 

@@ -25,12 +25,12 @@
 #include "info/frmWDDescription.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
-#include "platform/TextLine.h"
-#include "platform/Visibility.h"
-#include "platform/WindowCalls.h"
-#include "platform/WindowSystem.h"
-#include "platform/WindowPlace.h"
-#include "settings/LoginStart.h"
+#include "platform/widgets/TextLine.h"
+#include "platform/windowing/Visibility.h"
+#include "platform/windowing/WindowCalls.h"
+#include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/WindowPlace.h"
+#include "platform/desktop/LoginStart.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "strip/frmMain.h"
-#include "settings/LoginStart.h"
+#include "platform/desktop/LoginStart.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/ScopedVariable.h"

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "settings/LoginStart.h"
+#include "platform/desktop/LoginStart.h"
 #include "support/FileBytes.h"
 #include "support/ScopedVariable.h"
 
