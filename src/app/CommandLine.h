@@ -21,7 +21,7 @@ constexpr int kExitUsage = 2;
 CommandLineRequest ReadCommandLine(const QStringList& arguments);
 
 // The text --help prints: usage, options, and the settings file a start would use and how (location as
-// settings::CheckSettingsLocation gives it).
+// settings::checkSettingsLocation gives it).
 QString UsageText(const settings::SettingsLocation& location);
 
 // The short usage that follows an error message.

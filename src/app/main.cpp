@@ -26,13 +26,13 @@ int main(int argc, char** argv) {
     // option ends the program before any window exists.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const settings::LocationInputs inputs = settings::ThisProcess(GetAppPath());
-    const settings::SettingsLocation decided = settings::DecideSettingsLocation(inputs);
+    const platform::LocationInputs inputs = platform::ThisProcess(GetAppPath());
+    const settings::SettingsLocation decided = settings::decideSettingsLocation(inputs);
     const CommandLineRequest request = ReadCommandLine(arguments);
     switch (request.action) {
         case CommandLineAction::ShowHelp:
             // The checks of a start, without making anything, so the help says what a start would do.
-            print(stdout, UsageText(settings::CheckSettingsLocation(decided, inputs.uid)));
+            print(stdout, UsageText(settings::checkSettingsLocation(decided, inputs.uid)));
             return 0;
         case CommandLineAction::ShowVersion:
             print(stdout, VersionText() + QLatin1Char('\n'));
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
     platform::InstallFontSubstitutes();
     platform::InstallToolkitTranslations();
 
-    const settings::SettingsLocation location = settings::PrepareSettingsLocation(decided, inputs.uid);
+    const settings::SettingsLocation location = settings::prepareSettingsLocation(decided, inputs.uid);
     if (!location.problem.isEmpty()) print(stderr, location.problem + QLatin1Char('\n'));
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
 
     const platform::SingleInstance instance;
     const platform::SystemClock clock;

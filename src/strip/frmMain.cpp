@@ -591,14 +591,14 @@ void frmMain::mnuPopupVersioninfo_Click() {
 }
 
 void frmMain::mnuPopup_Click() {
-    mnuPopupLoginStart.setChecked(settings::LoginStartOn(settings::LoginStartOfThisProcess()));
+    mnuPopupLoginStart.setChecked(platform::LoginStartOn(platform::LoginStartOfThisProcess()));
 }
 
 // Like the other options, the new state comes from what is stored (here: whether the entry is there), and the tick
 // shows what the folder holds afterwards, also when the entry could not be written.
 void frmMain::mnuPopupLoginStart_Click() {
-    const settings::LoginStart start = settings::LoginStartOfThisProcess();
-    mnuPopupLoginStart.setChecked(settings::SetLoginStart(start, !settings::LoginStartOn(start)));
+    const platform::LoginStart start = platform::LoginStartOfThisProcess();
+    mnuPopupLoginStart.setChecked(platform::SetLoginStart(start, !platform::LoginStartOn(start)));
 }
 
 void frmMain::Form_QueryUnload() {

@@ -205,9 +205,9 @@ FileForm formOf(QByteArrayView bytes) {
 void checkForm(const QByteArray& bytes) {
     const FileForm expected = formOf(bytes);
     QByteArray converted = bytes;
-    const platform::ini::TextForm whole = platform::ini::takeTextForm(converted);
-    const bool utf16 = whole.storage != platform::ini::Storage::Bytes;
-    const bool bigEndian = whole.storage == platform::ini::Storage::Utf16Be;
+    const settings::ini::TextForm whole = settings::ini::takeTextForm(converted);
+    const bool utf16 = whole.storage != settings::ini::Storage::Bytes;
+    const bool bigEndian = whole.storage == settings::ini::Storage::Utf16Be;
     if (utf16 != expected.utf16() ||
         (utf16 && (whole.utf16Mark != (expected.form == Form::Utf16Marked) || bigEndian != expected.bigEndian))) {
         broken("the engine tells UTF-16 otherwise than the bytes say", QString::fromLatin1(bytes.left(64).toHex(' ')));
@@ -217,8 +217,8 @@ void checkForm(const QByteArray& bytes) {
         broken("the engine would write a file whose encoding cannot be told, or refuse one whose encoding is known",
                QString::fromLatin1(bytes.left(64).toHex(' ')));
     }
-    const platform::ini::TextForm form = platform::ini::formOfBytes(bytes);
-    const bool utf8 = form.encoding == platform::ini::Encoding::Utf8;
+    const settings::ini::TextForm form = settings::ini::formOfBytes(bytes);
+    const bool utf8 = form.encoding == settings::ini::Encoding::Utf8;
     if (expected.form != Form::Undecided &&
         (utf8 != (expected.form != Form::Cp932) || (form.bodyStart == 3) != (expected.form == Form::Utf8Marked))) {
         broken("the engine reads the file in another encoding than its bytes say",
@@ -228,7 +228,7 @@ void checkForm(const QByteArray& bytes) {
 
 QString sectionList(const QString& section, const QString& path) {
     QString buffer;
-    platform::GetPrivateProfileSection(section, buffer, 32767, path);
+    settings::GetPrivateProfileSection(section, buffer, 32767, path);
     return buffer;
 }
 
@@ -279,24 +279,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (calls.ConsumeIntegralInRange(0, 6)) {
             case 0: {
                 const uint32_t placed =
-                    platform::GetPrivateProfileString(section, key, value, buffer, bufferSize, path);
+                    settings::GetPrivateProfileString(section, key, value, buffer, bufferSize, path);
                 if (bufferSize == 0 ? placed != 0 : placed > bufferSize - 1) broken("value longer than the buffer");
                 if (placed == 0 && !buffer.isEmpty()) broken("text without bytes");
                 break;
             }
             case 1:
-                platform::GetPrivateProfileInt(section, key, 7, path);
+                settings::GetPrivateProfileInt(section, key, 7, path);
                 break;
             case 2:
-                checkList(buffer, platform::GetPrivateProfileSection(section, buffer, bufferSize, path), bufferSize);
+                checkList(buffer, settings::GetPrivateProfileSection(section, buffer, bufferSize, path), bufferSize);
                 break;
             case 3:
-                checkList(buffer, platform::GetPrivateProfileSectionNames(buffer, bufferSize, path), bufferSize);
+                checkList(buffer, settings::GetPrivateProfileSectionNames(buffer, bufferSize, path), bufferSize);
                 break;
             case 4: {
                 QStringList others;
                 QString names;
-                platform::GetPrivateProfileSectionNames(names, 32767, path);
+                settings::GetPrivateProfileSectionNames(names, 32767, path);
                 for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
                     // Only for a written name in plain text, and a line that stays a key line, can the test tell
                     // which sections a write addresses.
@@ -308,18 +308,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::vector<QString> othersBefore;
                 for (const QString& other : others) othersBefore.push_back(sectionList(other, path));
 
-                const bool written = platform::WritePrivateProfileString(section, key, value, path);
+                const bool written = settings::WritePrivateProfileString(section, key, value, path);
                 if (refused(written)) broken("a write failed");
                 wrote = true;
                 if (!written) break;
                 if (roundTrips(section, key, value)) {
                     QString read;
-                    platform::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
+                    settings::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
                     if (read != value) broken("a written value reads back different", value + " / " + read);
                     bool isNumber = false;
                     const int32_t number = value.toInt(&isNumber);
                     if (isNumber && value.size() <= 9 && value.front() != ' ' &&
-                        platform::GetPrivateProfileInt(section, key, 7, path) != number) {
+                        settings::GetPrivateProfileInt(section, key, 7, path) != number) {
                         broken("a written number reads back different", value);
                     }
                 }
@@ -332,13 +332,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 5:
-                if (refused(platform::WritePrivateProfileString(section, key, std::nullopt, path))) {
+                if (refused(settings::WritePrivateProfileString(section, key, std::nullopt, path))) {
                     broken("a delete failed");
                 }
                 wrote = deletion = true;
                 break;
             case 6:
-                if (refused(platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path))) {
+                if (refused(settings::WritePrivateProfileString(section, std::nullopt, std::nullopt, path))) {
                     broken("a section delete failed");
                 }
                 wrote = deletion = true;

@@ -14,12 +14,14 @@
 #include <optional>
 
 #include "platform/system/AppInfo.h"
+#include "platform/system/FileNames.h"
+#include "platform/system/OwnFolder.h"
 
 #ifndef HORAWELD_APP_ID
 #error "HORAWELD_APP_ID names the desktop id; the build defines it"
 #endif
 
-namespace settings {
+namespace platform {
 
 namespace {
 
@@ -153,8 +155,8 @@ LoginStart LoginStartFor(const LocationInputs& inputs, const QString& program) {
 
 LoginStart LoginStartOfThisProcess() {
     const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                         : platform::AppPath() + QStringLiteral("horaweld");
-    return LoginStartFor(ThisProcess(platform::AppPath()), program);
+                                                         : AppPath() + QStringLiteral("horaweld");
+    return LoginStartFor(ThisProcess(AppPath()), program);
 }
 
 bool LoginStartOn(const LoginStart& start) {
@@ -216,4 +218,4 @@ QByteArray GeneratedEntry(const QString& program) {
         .toUtf8();
 }
 
-}  // namespace settings
+}  // namespace platform

@@ -8,9 +8,9 @@
 
 #include <QString>
 
-#include "settings/SettingsLocation.h"
+#include "platform/system/Environment.h"
 
-namespace settings {
+namespace platform {
 
 // The desktop id: the name of the menu's launcher and of the autostart entry, without ".desktop".
 QString DesktopId();
@@ -42,4 +42,4 @@ QByteArray GeneratedEntry(const QString& program);
 // string escapes of a desktop entry.
 QString ExecWord(const QString& program);
 
-}  // namespace settings
+}  // namespace platform

@@ -7,6 +7,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${CMAKE_BINARY_DIR}/genera
 target_sources(horaweld_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClockSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Environment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OwnFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
 )
 target_sources(horaweld_ui PRIVATE
