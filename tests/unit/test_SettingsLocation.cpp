@@ -63,8 +63,17 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+struct CheckCase {
+    const char* what;
+    std::function<void(platform::LocationInputs&)> arrange;
+    bool writable;
+    bool asOrdinaryUser = false;
+};
 class SettingsLocationTest : public ::testing::Test {
   protected:
+    // The cases of the --help test (below it); the arrangements hold the fixture, so they last as long as it.
+    std::vector<CheckCase> checkCases(uid_t someone);
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + QLatin1Char('/');
@@ -562,14 +571,9 @@ TEST_F(SettingsLocationTest, SettingsFolderOthersCanWriteIsRefusedAndALinkPlante
     }
 }
 
-// A Horaweld.ini that is a link the user made (a dotfile manager's): written through only while no one else can
-// change where it leads, that is when its target is the user's own file and every folder on the way, and every
-// link on the way, belongs to the user (or root) and nobody else can write it.
-TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeWhereItLeads) {
-    const QString folder = root + "home/.config/horaweld";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    setMode(folder, 0700);
-    const QString dotfiles = root + "home/dotfiles";
+// The places a linked settings file may lead: the user's dotfiles (and a link to them), a folder everyone can
+// write with a link in it, a sticky folder with a private one inside, a folder for another user's file.
+void makeLinkTargets(const QString& root, const QString& dotfiles) {
     ASSERT_TRUE(QDir().mkpath(dotfiles));
     ASSERT_TRUE(QFile::link(dotfiles, root + "home/dotlink"));
     ASSERT_TRUE(QDir().mkpath(root + "shared"));
@@ -579,6 +583,17 @@ TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeW
     setMode(root + "sticky", 01777);
     setMode(root + "sticky/mine", 0700);
     ASSERT_TRUE(QDir().mkpath(root + "theirs"));
+}
+
+// A Horaweld.ini that is a link the user made (a dotfile manager's): written through only while no one else can
+// change where it leads, that is when its target is the user's own file and every folder on the way, and every
+// link on the way, belongs to the user (or root) and nobody else can write it.
+TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeWhereItLeads) {
+    const QString folder = root + "home/.config/horaweld";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    setMode(folder, 0700);
+    const QString dotfiles = root + "home/dotfiles";
+    makeLinkTargets(root, dotfiles);
     const bool asRoot = ::geteuid() == 0;
     struct Case {
         const char* what;
@@ -682,39 +697,26 @@ TEST_F(SettingsLocationTest, FolderNamesFromTheEnvironmentThatAreNoTextAreRefuse
 
 // --help runs the checks of a start without making anything: whatever the folders are like, it gives the location
 // and the message of the start that follows.
-TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives) {
-    const auto everything = [&] {
-        QStringList paths;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) paths << it.next();
-        paths.sort();
-        return paths;
-    };
-    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
-    struct Case {
-        const char* what;
-        std::function<void(platform::LocationInputs&)> arrange;
-        bool writable;
-        bool asOrdinaryUser = false;
-    };
-    const Case cases[] = {
+// What --help is checked against: the folders of a first and a later start, and of each start that writes
+// nothing or reads no delivered file.
+std::vector<CheckCase> SettingsLocationTest::checkCases(uid_t someone) {
+    return {
         {"a first start", [](platform::LocationInputs&) {}, true},
-        {"a later start", [&](platform::LocationInputs& in) { started(in); }, true},
+        {"a later start", [this](platform::LocationInputs& in) { started(in); }, true},
         {"XDG_CONFIG_HOME is a file",
-         [&](platform::LocationInputs& in) {
+         [this](platform::LocationInputs& in) {
              writeFileBytes(root + "config-file", "not a folder");
              in.environment.insert("XDG_CONFIG_HOME", root + "config-file");
          },
          false},
         {"a settings folder others can write",
-         [&](platform::LocationInputs&) {
+         [this](platform::LocationInputs&) {
              ASSERT_TRUE(QDir().mkpath(root + "home/.config/horaweld"));
              setMode(root + "home/.config/horaweld", 0777);
          },
          false},
         {"a home of another user, run by root",
-         [&](platform::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              ASSERT_TRUE(QDir().mkpath(root + "other"));
              ASSERT_EQ(::chown(QFile::encodeName(root + "other").constData(), someone, someone), 0);
              in.environment.insert("HOME", root + "other");
@@ -722,7 +724,7 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          false},
         {"a home the user cannot write",
-         [&](platform::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              for (const QString& path : {root, root + "home"}) {
                  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
              }
@@ -732,7 +734,7 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          false, true},
         {"a delivered file the user cannot read",
-         [&](platform::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              for (const QString& path : {root, root + "home"}) {
                  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
              }
@@ -743,7 +745,19 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          true, true},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives) {
+    const auto everything = [&] {
+        QStringList paths;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+        paths.sort();
+        return paths;
+    };
+    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
+    for (const CheckCase& c : checkCases(someone)) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(root + "home").removeRecursively());
         ASSERT_TRUE(QDir().mkpath(root + "home"));
