@@ -149,8 +149,8 @@ const QByteArray kNulsOfBothOrders = QByteArray("[s]\r\nk=v\r\n") + QByteArray("
 
 QByteArray intFile(const char* value) { return ini("[s]⏎k=") + value + "\r\n"; }
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> table = {
+std::vector<Row> readingRows() {
+    return {
         // Reading names and values
         {"keys_ignore_ascii_case", ini("[section1]⏎name1=val1⏎"), getString("section1", "NaMe1"), "val1", {}},
         {"sections_ignore_ascii_case", ini("[section1]⏎name1=val1⏎"), getString("SECTION1", "name1"), "val1", {}},
@@ -197,7 +197,11 @@ const std::vector<Row>& rows() {
         {"lf_only_line_ends", QByteArray("[s]\nk=v\n[t]\nk=w\n"), getString("t", "k"), "w", {}},
         {"last_line_without_line_end", QByteArray("[s]\r\nk=v"), getString("s", "k"), "v", {}},
         {"bracket_without_close_is_no_header", ini("[s]⏎[t⏎k=v⏎"), getString("s", "k"), "v", {}},
+    };
+}
 
+std::vector<Row> integerRows() {
+    return {
         // Reading integers
         {"int_missing_key", ini("[s]⏎j=1⏎"), getInt("s", "k"), "7", {}},
         {"int_missing_file", std::nullopt, getInt("s", "k"), "7", {}},
@@ -216,7 +220,11 @@ const std::vector<Row>& rows() {
         {"int_fraction_cut", intFile("1.5"), getInt("s", "k"), "1", {}},
         {"int_negative_fraction_cut", intFile("-1.5"), getInt("s", "k"), "-1", {}},
         {"int_hex_is_not_read", intFile("0x10"), getInt("s", "k"), "0", {}},
+    };
+}
 
+std::vector<Row> sectionRows() {
+    return {
         // Reading a whole section
         {"section_lines_as_they_stand",
          ini("[s]⏎name1=val1⏎name2=⏎name3⏎name4=val4⏎"),
@@ -243,7 +251,11 @@ const std::vector<Row>& rows() {
         {"section_names_in_order", ini("x=0⏎[a]⏎x=1⏎[b]⏎;[c]⏎"), sectionNames(), "a|b||", {}},
         {"section_names_list_duplicates_once", ini("[a]⏎[b]⏎[A]⏎"), sectionNames(), "a|b||", {}},
         {"section_names_of_missing_file", std::nullopt, sectionNames(), "|", {}},
+    };
+}
 
+std::vector<Row> writingRows() {
+    return {
         // Writing
         {"new_file", std::nullopt, set("App", "key", "string"), "true", ini("[App]⏎key=string⏎")},
         {"new_key_at_end_of_section", ini("[App1]⏎key1=a⏎[App2]⏎"), set("App1", "key2", "b"), "true",
@@ -290,6 +302,12 @@ const std::vector<Row>& rows() {
         {"cr_file_written_with_cr", QByteArray("[s]\rk=v\r"), set("s", "n", "2"), "true",
          QByteArray("[s]\rk=v\rn=2\r")},
         {"single_line_file_written_with_crlf", QByteArray("[a]"), set("b", "x", "y"), "true", ini("[a]⏎[b]⏎x=y⏎")},
+    };
+}
+
+std::vector<Row> deletionRows() {
+    return {
+        // Deleting
         {"delete_key_keeps_header", ini("[App1]⏎key2=b⏎"), deleteKey("App1", "key2"), "true", ini("[App1]⏎")},
         {"delete_key_ignores_case", ini("[App1]⏎key1=a⏎key2=b⏎"), deleteKey("app1", "KEY1"), "true",
          ini("[App1]⏎key2=b⏎")},
@@ -304,7 +322,11 @@ const std::vector<Row>& rows() {
         {"delete_first_duplicate_section", ini("[a]⏎x=1⏎[b]⏎[a]⏎y=2⏎"), deleteSection("a"), "true",
          ini("[b]⏎[a]⏎y=2⏎")},
         {"delete_missing_section_succeeds", ini("[App1]⏎k=1⏎"), deleteSection("App2"), "true", {}},
+    };
+}
 
+std::vector<Row> textRows() {
+    return {
         // Text
         {"cp932_key_read",
          ini("[Arbeit]⏎" CP_TIRCONNAIL "=1010101010101⏎"),
@@ -344,6 +366,11 @@ const std::vector<Row>& rows() {
         {"bom_file_section_names", ini(UTF8_BOM "[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
         {"bom_file_written_as_utf8_and_keeps_its_mark", ini(UTF8_BOM "[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
+    };
+}
+
+std::vector<Row> byteOrderMarkRows() {
+    return {
         // U+FEFF inside a UTF-8 file is a character like any other, also where a name or a line begins.
         {"bom_file_section_name_opening_with_feff",
          ini(UTF8_BOM "[a]⏎[" UTF8_BOM "b]⏎"),
@@ -370,6 +397,11 @@ const std::vector<Row>& rows() {
          "true", utf16("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
         {"utf16_file_with_odd_byte_read", utf16("[s]⏎k=1⏎") + "x", getString("s", "k"), "1", {}},
         {"utf16_file_with_odd_byte_not_written", utf16("[s]⏎k=1⏎") + "x", set("s", "k", "2"), "false", {}},
+    };
+}
+
+std::vector<Row> utf16Rows() {
+    return {
         // Without a mark, UTF-16 shows in its NUL bytes: every character below U+0100 has one, the second byte of
         // the unit in little-endian order, the first in big-endian order.
         {"utf16_file_without_mark_read", utf16WithoutMark("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
@@ -399,6 +431,11 @@ const std::vector<Row>& rows() {
          utf16WithoutMark("[s]⏎k=1⏎") + QByteArray("\x00\xD8", 2), set("t", "k", "2"), "false", {}},
         {"utf16_file_without_mark_change_that_would_make_it_read_otherwise_refused", utf16WithoutMark("表⏎[s]⏎k=1⏎"),
          set("s", "k", "ティルコネイルソ表ティルコネイルソ表ティルコネイルソ表ティルコネイル"), "false", {}},
+    };
+}
+
+std::vector<Row> undecidedRows() {
+    return {
         // NUL bytes as often in both places: no byte order can be told, so the file reads as bytes and is never
         // written.
         {"nul_bytes_of_both_orders_alike_read_as_bytes", kNulsOfBothOrders, getString("s", "k"), "v", {}},
@@ -448,6 +485,18 @@ const std::vector<Row>& rows() {
          "k=a|z=1||",
          {}},
     };
+}
+
+// The whole table, group after group.
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = [] {
+        std::vector<Row> all;
+        for (const auto& group : {readingRows(), integerRows(), sectionRows(), writingRows(), deletionRows(), textRows(),
+                                  byteOrderMarkRows(), utf16Rows(), undecidedRows()}) {
+            all.insert(all.end(), group.begin(), group.end());
+        }
+        return all;
+    }();
     return table;
 }
 
