@@ -14,8 +14,8 @@
 #include "alerts/NoticeDelivery.h"
 #include "clock/GameClockView.h"
 #include "moongate/DestinationWatch.h"
-#include "platform/ClockSource.h"
-#include "platform/Screen.h"
+#include "platform/system/ClockSource.h"
+#include "platform/windowing/Screen.h"
 
 class QWidget;
 class frmAlertNotice;

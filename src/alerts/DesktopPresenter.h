@@ -9,7 +9,7 @@
 #include <map>
 
 #include "alerts/NoticePresenter.h"
-#include "platform/Notifications.h"
+#include "platform/desktop/Notifications.h"
 
 namespace alerts {
 

@@ -9,7 +9,7 @@
 
 #include "alerts/NoticePresenter.h"
 #include "alerts/frmAlertNotice.h"
-#include "platform/Screen.h"
+#include "platform/windowing/Screen.h"
 
 class QWidget;
 

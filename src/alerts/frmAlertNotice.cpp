@@ -1,8 +1,8 @@
 #include "alerts/frmAlertNotice.h"
 
 #include "common/modCommon.h"
-#include "platform/WindowCalls.h"
-#include "platform/WindowPlace.h"
+#include "platform/windowing/WindowCalls.h"
+#include "platform/windowing/WindowPlace.h"
 
 namespace {
 

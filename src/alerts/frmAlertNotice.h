@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
-#include "platform/Screen.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/windowing/Screen.h"
 
 // One notice in the list: its first line, in bold, and its times.
 struct NoticeText {

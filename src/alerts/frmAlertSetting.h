@@ -2,10 +2,10 @@
 // The alerts' settings: which destinations are watched, how many minutes before the opening the notice comes,
 // whether a second one comes at the opening, whether it may play a sound, and a test notice. Every change is in
 // force at once and stored at once; the window says so when the file cannot take it.
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
-#include "platform/Inputs.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/Inputs.h"
 
 class QKeyEvent;
 namespace alerts {

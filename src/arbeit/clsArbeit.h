@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/CheckRows.h"
+#include "platform/widgets/CheckRows.h"
 
 // The towns of the job monitor, regions 1 to kTownCount.
 constexpr int32_t kTownCount = 5;

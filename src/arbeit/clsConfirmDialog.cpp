@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "common/modCommon.h"
-#include "platform/AppInfo.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/WindowPlace.h"
+#include "platform/system/AppInfo.h"
+#include "platform/system/Random.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/WindowPlace.h"
 
 namespace {
 

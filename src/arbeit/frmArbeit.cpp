@@ -1,10 +1,10 @@
 #include "arbeit/frmArbeit.h"
 
 #include "arbeit/clsArbeit.h"
-#include "platform/Animation.h"
-#include "platform/Screen.h"
-#include "platform/WindowPlace.h"
-#include "platform/WindowSystem.h"
+#include "platform/windowing/Animation.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/WindowPlace.h"
+#include "platform/windowing/WindowSystem.h"
 
 frmArbeit::frmArbeit(const GameClockView& gameClock)
     : fraTi(this),

@@ -6,8 +6,8 @@
 
 #include "arbeit/clsArbeit.h"
 #include "clock/GameClockView.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
 
 class frmArbeit : public platform::Form {
   public:

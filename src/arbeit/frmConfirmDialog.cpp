@@ -7,7 +7,7 @@
 
 #include "common/Numeric.h"
 #include "common/modCommon.h"
-#include "platform/Screen.h"
+#include "platform/windowing/Screen.h"
 
 namespace {
 

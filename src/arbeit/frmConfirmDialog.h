@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Form.h"
-#include "platform/FormControls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
 
 class frmConfirmDialog : public platform::Form {
   public:

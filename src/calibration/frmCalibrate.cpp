@@ -6,7 +6,7 @@
 #include "clock/Calibration.h"
 #include "clock/GameClock.h"
 #include "common/modCommon.h"
-#include "platform/Screen.h"
+#include "platform/windowing/Screen.h"
 
 namespace {
 

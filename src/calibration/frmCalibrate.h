@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "clock/GameClockView.h"
-#include "platform/ClockSource.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
-#include "platform/TextBox.h"
+#include "platform/system/ClockSource.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/TextBox.h"
 
 class QKeyEvent;
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/ClockSource.h"
+#include "platform/system/ClockSource.h"
 
 // The real date and time as the clock shows it: "2005/10/06(Thu) 14:30:27", the weekday abbreviated in the
 // user's language.

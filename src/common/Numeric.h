@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/Rounding.h"
+#include "platform/system/Rounding.h"
 
 // Nearest integer, ties to even; the platform layer's own helper, so the whole program rounds in one place.
 using platform::toInteger;

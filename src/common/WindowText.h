@@ -4,9 +4,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/ClockSource.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/system/ClockSource.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
 
 // An unchanged caption or title costs no repaint and no accessibility event.
 inline void setIfChanged(platform::Label& label, const QString& text) {

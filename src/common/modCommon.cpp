@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/AppInfo.h"
+#include "platform/system/AppInfo.h"
 
 QString GetAppPath() { return platform::AppPath(); }
 

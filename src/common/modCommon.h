@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/SettingsAccess.h"
-#include "platform/ClockSource.h"
-#include "platform/SystemColours.h"
+#include "platform/system/ClockSource.h"
+#include "platform/widgets/SystemColours.h"
 
 // The folder that holds the program, with a trailing separator.
 QString GetAppPath();

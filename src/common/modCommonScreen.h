@@ -3,7 +3,7 @@
 // A failed query shows the program's one unprompted message and gives zeros.
 #include <cstdint>
 
-#include "platform/Screen.h"
+#include "platform/windowing/Screen.h"
 
 platform::RECT GetWorkArea(const platform::Desktop& desktop = platform::SystemDesktop());
 int32_t GetCaptionHeight(const platform::Desktop& desktop = platform::SystemDesktop());

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/AppInfo.h"
+#include "platform/system/AppInfo.h"
 
 // The effects of a game weekday, one line each in display order; none for a name that is no weekday.
 QStringList weekdayEffectLines(const QString& weekdayName);

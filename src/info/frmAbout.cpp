@@ -5,8 +5,8 @@
 
 #include "common/modCommon.h"
 #include "info/InfoTexts.h"
-#include "platform/AppInfo.h"
-#include "platform/Screen.h"
+#include "platform/system/AppInfo.h"
+#include "platform/windowing/Screen.h"
 
 frmAbout::frmAbout(QWidget* owner) : picIcon(this), lblTitle(this), lblDescription(this), cmdOK(this) {
     // A fixed dialog frame without minimise and maximise boxes, not in the taskbar.

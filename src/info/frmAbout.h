@@ -1,8 +1,8 @@
 #pragma once
 // The version window: the program's icon, its title with the version number and four lines of credits.
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
 
 class frmAbout : public platform::Form {
   public:

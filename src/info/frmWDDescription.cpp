@@ -4,9 +4,9 @@
 #include "common/modCommon.h"
 #include "common/modCommonScreen.h"
 #include "info/InfoTexts.h"
-#include "platform/Colours.h"
-#include "platform/Screen.h"
-#include "platform/WindowCalls.h"
+#include "platform/widgets/Colours.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/WindowCalls.h"
 
 namespace {
 

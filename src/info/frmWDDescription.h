@@ -3,11 +3,11 @@
 // five seconds, fading out over the last of them.
 #include <cstdint>
 
-#include "platform/ClockSource.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/FormControls.h"
-#include "platform/Timing.h"
+#include "platform/system/ClockSource.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/system/Timing.h"
 
 class frmWDDescription : public platform::Form {
   public:

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ClockSource.h"
+#include "platform/system/ClockSource.h"
 
 namespace moongate {
 

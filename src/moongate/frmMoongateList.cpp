@@ -9,9 +9,9 @@
 #include "common/modCommon.h"
 #include "moongate/Destinations.h"
 #include "moongate/Rotation.h"
-#include "platform/Colours.h"
-#include "platform/Screen.h"
-#include "platform/WindowSystem.h"
+#include "platform/widgets/Colours.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "moongate/DestinationWatch.h"
 #include "clock/GameClockView.h"
 #include "moongate/Schedule.h"
-#include "platform/ClockSource.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Screen.h"
-#include "platform/Visibility.h"
+#include "platform/system/ClockSource.h"
+#include "platform/widgets/Controls.h"
+#include "platform/windowing/Form.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/Visibility.h"
 
 class frmMoongateList : public platform::Form {
   public:

@@ -14,7 +14,22 @@
 #include <limits>
 #include <vector>
 
+#include "platform/system/FileNames.h"
+#include "platform/system/OwnFolder.h"
+
 namespace settings {
+
+using platform::CheckLinkedFile;
+using platform::ConfigHome;
+using platform::CheckMakePrivateFolder;
+using platform::CheckOwnFolder;
+using platform::DataDirs;
+using platform::Environment;
+using platform::ExactFileName;
+using platform::LocationInputs;
+using platform::MakePrivateFolder;
+using platform::ShownBytes;
+using platform::ThisProcess;
 
 namespace {
 
@@ -25,201 +40,16 @@ QString withSlash(QString folder) {
     return folder;
 }
 
-// A variable that names a folder counts only when it holds an absolute path; a relative one is ignored, as if it
-// were unset, so the working folder never decides where the settings go.
-QByteArray absoluteVariable(const Environment& environment, const char* name) {
-    const QByteArray value = environment.bytes(QString::fromLatin1(name));
-    return value.startsWith('/') ? value : QByteArray();
-}
-
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray localPath(const QString& path) { return QFile::encodeName(path); }
 
-QString shownPath(const QByteArray& path) { return QFile::decodeName(path.isEmpty() ? QByteArray("/") : path); }
-
 // The folder of a file path, ending with '/'.
 QString folderOf(const QString& file) { return withSlash(QFileInfo(file).absolutePath()); }
 
-bool trustedOwner(const struct stat& info, uid_t uid) { return info.st_uid == uid || info.st_uid == 0; }
-
-bool othersCanWrite(const struct stat& info) { return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
-
-// Where a path leads, and whether anyone but uid and root could change that. Every folder passed through must
-// belong to uid or root and be closed to others' writes, or be sticky (others may add names but not rename or
-// remove one that is not theirs) with the entry that follows uid's or root's. Links are followed one step at a
-// time, so the folder holding each link is held to the same rule. Because nobody else can change any step, what
-// is found here still holds when the engine writes later, through the same links.
-struct Way {
-    QString why;            // empty: the path leads where nobody else can change it
-    QByteArray path;        // the path without links
-    struct stat entry {};   // what it leads to
-    struct stat folder {};  // the folder holding that
-};
-
-Way followWay(const QByteArray& path, uid_t uid) {
-    Way way;
-    if (!path.startsWith('/')) {
-        way.why = QStringLiteral("%1 is no absolute path").arg(QFile::decodeName(path));
-        return way;
-    }
-    QList<QByteArray> steps = path.split('/');
-    QByteArray done;  // empty for the root folder
-    if (::lstat("/", &way.entry) != 0) {
-        way.why = errorText(errno);
-        return way;
-    }
-    way.folder = way.entry;
-    int links = 0;
-    while (!steps.isEmpty()) {
-        const QByteArray name = steps.takeFirst();
-        if (name.isEmpty() || name == ".") continue;
-        if (name == "..") {
-            done = done.left(std::max<qsizetype>(done.lastIndexOf('/'), 0));
-            if (::lstat(done.isEmpty() ? "/" : done.constData(), &way.entry) != 0) {
-                way.why = QStringLiteral("%1: %2").arg(shownPath(done), errorText(errno));
-                return way;
-            }
-            continue;
-        }
-        const struct stat folder = way.entry;
-        if (!trustedOwner(folder, uid)) {
-            way.why = QStringLiteral("%1 belongs to another user").arg(shownPath(done));
-            return way;
-        }
-        if (othersCanWrite(folder) && (folder.st_mode & S_ISVTX) == 0) {
-            way.why = QStringLiteral("others can write in %1").arg(shownPath(done));
-            return way;
-        }
-        const QByteArray next = done + '/' + name;
-        struct stat entry {};
-        if (::lstat(next.constData(), &entry) != 0) {
-            way.why = QStringLiteral("%1: %2").arg(shownPath(next), errorText(errno));
-            way.path = next;
-            return way;
-        }
-        if (othersCanWrite(folder) && !trustedOwner(entry, uid)) {
-            way.why = QStringLiteral("%1 belongs to another user, in a folder others can write").arg(shownPath(next));
-            return way;
-        }
-        if (S_ISLNK(entry.st_mode)) {
-            std::vector<char> target(size_t(entry.st_size > 0 ? entry.st_size : 4095) + 1);
-            const ssize_t length = ::readlink(next.constData(), target.data(), target.size());
-            if (++links > 40 || length <= 0 || size_t(length) >= target.size()) {
-                way.why = QStringLiteral("%1: %2").arg(shownPath(next), errorText(ELOOP));
-                return way;
-            }
-            const QByteArray to(target.data(), length);
-            steps = to.split('/') + steps;
-            if (to.startsWith('/')) {
-                done.clear();
-                ::lstat("/", &way.entry);
-            }
-            continue;  // on from the folder that holds the link
-        }
-        way.folder = folder;
-        way.entry = entry;
-        done = next;
-    }
-    way.path = done.isEmpty() ? QByteArray("/") : done;
-    return way;
-}
-
-// The nearest folder of path that is there, and the missing ones below it, nearest last.
-QString findMissing(const QByteArray& path, QByteArray& existing, std::vector<QByteArray>& missing) {
-    existing = path;
-    struct stat info {};
-    while (::stat(existing.constData(), &info) != 0) {
-        if (errno != ENOENT) return errorText(errno);
-        missing.push_back(existing);
-        const qsizetype slash = existing.lastIndexOf('/');
-        if (slash <= 0) {
-            existing = "/";
-            if (::stat("/", &info) != 0) return errorText(errno);
-            break;
-        }
-        existing = existing.left(slash);
-    }
-    if (!S_ISDIR(info.st_mode)) return errorText(ENOTDIR);
-    return {};
-}
-
-// Why the missing folders of path cannot be made where nobody else can change them; empty when they can.
-QString checkMissing(const QByteArray& path, uid_t uid, QByteArray& existing, std::vector<QByteArray>& missing) {
-    QString why = findMissing(path, existing, missing);
-    if (!why.isEmpty() || missing.empty()) return why;
-    const Way way = followWay(existing, uid);
-    if (!way.why.isEmpty()) return way.why;
-    // Root does not make folders inside a tree of another user (a HOME kept from that user by sudo, say): they
-    // would be root's, in the user's home.
-    if (!trustedOwner(way.entry, uid)) return QStringLiteral("%1 belongs to another user").arg(shownPath(existing));
-    if (othersCanWrite(way.entry) && (way.entry.st_mode & S_ISVTX) == 0) {
-        return QStringLiteral("others can write in %1").arg(shownPath(existing));
-    }
-    if (::access(existing.constData(), W_OK | X_OK) != 0) return errorText(errno);
-    return {};
-}
-
-}  // namespace
-
-// A private configuration folder is made with mode 700, only where nobody else can change it.
-QString MakePrivateFolder(const QString& folder, uid_t uid) {
-    QByteArray existing;
-    std::vector<QByteArray> missing;
-    const QString why = checkMissing(localPath(QDir::cleanPath(folder)), uid, existing, missing);
-    if (!why.isEmpty()) return why;
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->constData(), 0700) != 0 && errno != EEXIST) return errorText(errno);
-        // The umask may take more away than asked; the owner keeps all three rights.
-        ::chmod(it->constData(), 0700);
-    }
-    return {};
-}
-
-QString CheckMakePrivateFolder(const QString& folder, uid_t uid) {
-    QByteArray existing;
-    std::vector<QByteArray> missing;
-    return checkMissing(localPath(QDir::cleanPath(folder)), uid, existing, missing);
-}
-
-QString CheckOwnFolder(const QString& folder, uid_t uid) {
-    const Way way = followWay(localPath(QDir::cleanPath(folder)), uid);
-    if (!way.why.isEmpty()) return way.why;
-    if (!S_ISDIR(way.entry.st_mode)) return errorText(ENOTDIR);
-    if (way.entry.st_uid != uid) return QStringLiteral("it belongs to another user");
-    // Another user could put a file or a link under the name the program writes.
-    if (othersCanWrite(way.entry)) {
-        return QStringLiteral("others can write in it; chmod go-w %1 closes it to them").arg(shownPath(way.path));
-    }
-    // access() also answers for root: a read-only file system refuses root too.
-    if (::access(way.path.constData(), W_OK | X_OK) != 0) return errorText(errno);
-    return {};
-}
-
-QString CheckLinkedFile(const QString& file, uid_t uid) {
-    const QByteArray path = localPath(file);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
-    const QString name = QFileInfo(file).fileName();
-    const Way way = followWay(path, uid);
-    QString why = way.why;
-    if (!why.isEmpty()) {
-    } else if (!S_ISREG(way.entry.st_mode)) {
-        why = QStringLiteral("%1 is no file").arg(shownPath(way.path));
-    } else if (way.entry.st_uid != uid) {
-        why = QStringLiteral("%1 belongs to another user").arg(shownPath(way.path));
-    } else if (othersCanWrite(way.folder)) {
-        // The engine writes beside the target and renames over it.
-        why = QStringLiteral("others can write in the folder of %1").arg(shownPath(way.path));
-    }
-    return why.isEmpty() ? QString() : QStringLiteral("%1 is a link that is not followed: %2").arg(name, why);
-}
-
-namespace {
-
 // The settings folder must be a folder of the user's own that nobody else can change, and a Horaweld.ini in it
 // that is a link must lead to a file of the user's just as safely. Empty when both hold.
-QString checkOwnFolder(const QString& folder, uid_t uid) {
+QString checkSettingsFolder(const QString& folder, uid_t uid) {
     const QString why = CheckOwnFolder(folder, uid);
     return why.isEmpty() ? CheckLinkedFile(withSlash(folder) + kFileName, uid) : why;
 }
@@ -385,93 +215,6 @@ StartCopy& startCopy() {
 
 }  // namespace
 
-Environment Environment::OfThisProcess() {
-    Environment environment;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "PATH"}) {
-        if (qEnvironmentVariableIsSet(name)) environment.insertBytes(QString::fromLatin1(name), qgetenv(name));
-    }
-    return environment;
-}
-
-QString ShownBytes(const QByteArray& bytes) {
-    QString shown;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        // The shortest run of bytes from here that is one whole character, if there is one.
-        qsizetype length = 1;
-        for (; length <= 4 && i + length <= bytes.size(); ++length) {
-            const QByteArray run = bytes.mid(i, length);
-            const QString text = QString::fromUtf8(run);
-            if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == run) break;
-        }
-        if (length <= 4 && i + length <= bytes.size()) {
-            shown += QString::fromUtf8(bytes.mid(i, length));
-            i += length;
-        } else {
-            shown += QStringLiteral("\\x") +
-                     QString::number(uchar(bytes[i]), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            ++i;
-        }
-    }
-    return shown;
-}
-
-LocationInputs ThisProcess(const QString& programFolder) {
-    LocationInputs inputs;
-    inputs.environment = Environment::OfThisProcess();
-    inputs.programFolder = programFolder;
-    inputs.uid = ::getuid();
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(inputs.uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-        // A name that is no UTF-8 text is left out, as if the account named no home.
-        inputs.accountHome = ExactFileName(QByteArray(found->pw_dir)).value_or(QString());
-    }
-    return inputs;
-}
-
-// A folder named by a variable is used exactly as named or not at all: a name that is no UTF-8 text would
-// become the name of another folder (a byte 0xff turns into U+FFFD, written back as three other bytes).
-QString ConfigHome(const LocationInputs& inputs, QString* refused) {
-    const auto exact = [&](const char* name, const QByteArray& value) {
-        const std::optional<QString> text = ExactFileName(value);
-        if (!text && refused) {
-            *refused = QStringLiteral("%1 (%2) is not UTF-8 text and cannot be used as a folder name unchanged")
-                           .arg(QLatin1String(name), ShownBytes(value));
-        }
-        return text.value_or(QString());
-    };
-    const QByteArray configHome = absoluteVariable(inputs.environment, "XDG_CONFIG_HOME");
-    if (!configHome.isEmpty()) {
-        const QString folder = exact("XDG_CONFIG_HOME", configHome);
-        return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-    }
-    const QByteArray homeBytes = absoluteVariable(inputs.environment, "HOME");
-    QString home;
-    if (!homeBytes.isEmpty()) {
-        home = exact("HOME", homeBytes);
-        if (home.isEmpty()) return {};
-    } else if (QDir::isAbsolutePath(inputs.accountHome)) {
-        home = inputs.accountHome;
-    }
-    return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.config"));
-}
-
-QStringList DataDirs(const Environment& environment, QList<QByteArray>* skipped) {
-    QByteArray dirs = environment.bytes(QStringLiteral("XDG_DATA_DIRS"));
-    if (dirs.isEmpty()) dirs = "/usr/local/share:/usr/share";
-    QStringList absolute;
-    for (const QByteArray& dir : dirs.split(':')) {
-        if (!dir.startsWith('/')) continue;
-        if (const std::optional<QString> name = ExactFileName(dir)) {
-            absolute << withSlash(*name);
-        } else if (skipped) {
-            *skipped << dir;
-        }
-    }
-    return absolute;
-}
 
 namespace {
 
@@ -485,9 +228,9 @@ QString deliveredIn(const QStringList& dataDirs) {
 
 }  // namespace
 
-QString FindDeliveredFile(const Environment& environment) { return deliveredIn(DataDirs(environment)); }
+QString findDeliveredFile(const Environment& environment) { return deliveredIn(DataDirs(environment)); }
 
-SettingsLocation DecideSettingsLocation(const LocationInputs& inputs) {
+SettingsLocation decideSettingsLocation(const LocationInputs& inputs) {
     SettingsLocation location;
     const QString programFolder = withSlash(inputs.programFolder);
     if (QFileInfo::exists(programFolder + kFileName)) {
@@ -526,10 +269,10 @@ SettingsLocation DecideSettingsLocation(const LocationInputs& inputs) {
     return location;
 }
 
-SettingsLocation CheckSettingsLocation(const SettingsLocation& decided, uid_t uid) {
+SettingsLocation checkSettingsLocation(const SettingsLocation& decided, uid_t uid) {
     if (decided.place != SettingsPlace::UserConfig) return decided;
     QString why = CheckMakePrivateFolder(decided.folder, uid);
-    if (why.isEmpty() && exists(decided.folder)) why = checkOwnFolder(decided.folder, uid);
+    if (why.isEmpty() && exists(decided.folder)) why = checkSettingsFolder(decided.folder, uid);
     if (!why.isEmpty()) return readOnly(decided, why);
     SettingsLocation location = decided;
     if (location.deliveredFile.isEmpty() || exists(location.file())) return location;
@@ -544,11 +287,11 @@ SettingsLocation CheckSettingsLocation(const SettingsLocation& decided, uid_t ui
     return location;
 }
 
-SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t uid) {
+SettingsLocation prepareSettingsLocation(const SettingsLocation& decided, uid_t uid) {
     if (decided.place != SettingsPlace::UserConfig) return decided;
 
     QString why = MakePrivateFolder(decided.folder, uid);
-    if (why.isEmpty()) why = checkOwnFolder(decided.folder, uid);
+    if (why.isEmpty()) why = checkSettingsFolder(decided.folder, uid);
     if (!why.isEmpty()) return readOnly(decided, why);
 
     SettingsLocation location = decided;
@@ -574,7 +317,7 @@ SettingsLocation PrepareSettingsLocation(const SettingsLocation& decided, uid_t 
     return location;
 }
 
-void UseSettingsLocation(const SettingsLocation& location) {
+void useSettingsLocation(const SettingsLocation& location) {
     current() = location;
     StartCopy& copy = startCopy();
     copy = {};
@@ -586,7 +329,7 @@ void UseSettingsLocation(const SettingsLocation& location) {
     }
 }
 
-bool BeforeSettingsWrite(const QString& fileName) {
+bool beforeSettingsWrite(const QString& fileName) {
     const SettingsLocation& location = current();
     if (location.folder.isEmpty() || fileName != location.file()) return true;
     if (!location.writable()) return false;

@@ -12,13 +12,13 @@ constexpr uint32_t kBufferSize = 32767;
 
 int32_t clsIniFile::EmnumSection(QStringList& strSection) {
     QString buffer(kBufferSize, QChar(u'\0'));
-    platform::GetPrivateProfileSectionNames(buffer, kBufferSize, m_fileName);
+    settings::GetPrivateProfileSectionNames(buffer, kBufferSize, m_fileName);
     return SplitNullList(strSection, buffer);
 }
 
 int32_t clsIniFile::EnumSectionString(QStringList& strSectionString) {
     QString buffer(kBufferSize, QChar(u'\0'));
-    platform::GetPrivateProfileSection(m_section, buffer, kBufferSize, m_fileName);
+    settings::GetPrivateProfileSection(m_section, buffer, kBufferSize, m_fileName);
     return SplitNullList(strSectionString, buffer);
 }
 
@@ -31,33 +31,33 @@ QString clsIniFile::Section() const { return m_section; }
 QString clsIniFile::FileName() const { return m_fileName; }
 
 void clsIniFile::DeleteKeyName(const QString& strKey) {
-    if (!settings::BeforeSettingsWrite(m_fileName)) return;
-    platform::WritePrivateProfileString(m_section, strKey, std::nullopt, m_fileName);
+    if (!settings::beforeSettingsWrite(m_fileName)) return;
+    settings::WritePrivateProfileString(m_section, strKey, std::nullopt, m_fileName);
 }
 
 void clsIniFile::DeleteSection(QString& strSection) {
     if (strSection.isEmpty()) strSection = m_section;  // the caller's variable receives the name
-    if (!settings::BeforeSettingsWrite(m_fileName)) return;
-    platform::WritePrivateProfileString(strSection, std::nullopt, std::nullopt, m_fileName);
+    if (!settings::beforeSettingsWrite(m_fileName)) return;
+    settings::WritePrivateProfileString(strSection, std::nullopt, std::nullopt, m_fileName);
 }
 
 bool clsIniFile::SetString(const QString& strKey, const QString& strValue) {
-    if (!settings::BeforeSettingsWrite(m_fileName)) return false;
-    return platform::WritePrivateProfileString(m_section, strKey, strValue, m_fileName);
+    if (!settings::beforeSettingsWrite(m_fileName)) return false;
+    return settings::WritePrivateProfileString(m_section, strKey, strValue, m_fileName);
 }
 
 QString clsIniFile::GetString(const QString& strKey, const QString& strDefault) {
     QString buffer;
     // The platform decodes exactly the n bytes it placed, so a Japanese value comes back whole.
     const uint32_t n =
-        platform::GetPrivateProfileString(m_section, strKey, strDefault, buffer, kBufferSize, m_fileName);
+        settings::GetPrivateProfileString(m_section, strKey, strDefault, buffer, kBufferSize, m_fileName);
     const QString text = n == 0 ? QString() : buffer;
     // An empty value reads as the default, just like a missing key.
     return text.isEmpty() ? strDefault : text;
 }
 
 int32_t clsIniFile::GetInteger(const QString& strKey, int32_t lngDefault) {
-    return platform::GetPrivateProfileInt(m_section, strKey, lngDefault, m_fileName);
+    return settings::GetPrivateProfileInt(m_section, strKey, lngDefault, m_fileName);
 }
 
 int32_t clsIniFile::SplitNullList(QStringList& list, QString text) {

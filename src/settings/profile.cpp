@@ -15,7 +15,7 @@
 #include "settings/profileLines.h"
 #include "settings/profileText.h"
 
-namespace platform {
+namespace settings {
 
 using namespace ini;
 
@@ -221,4 +221,4 @@ uint32_t GetPrivateProfileSectionNames(QString& buffer, uint32_t size, const QSt
     return list.finish(buffer);
 }
 
-}  // namespace platform
+}  // namespace settings

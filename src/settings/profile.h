@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace settings {
 
 // Places in value the key's value (trimmed, one pair of matching quotes removed), or strDefault without its
 // trailing blanks when the file, section or key is missing. The text is cut to at most size - 1 bytes before it
@@ -38,4 +38,4 @@ uint32_t GetPrivateProfileSection(const QString& section, QString& buffer, uint3
 // The same for the names of all sections of the file.
 uint32_t GetPrivateProfileSectionNames(QString& buffer, uint32_t size, const QString& fileName);
 
-}  // namespace platform
+}  // namespace settings

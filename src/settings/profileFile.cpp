@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace platform::ini {
+namespace settings::ini {
 namespace {
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -170,4 +170,4 @@ bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* ol
     return true;
 }
 
-}  // namespace platform::ini
+}  // namespace settings::ini

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace platform::ini {
+namespace settings::ini {
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -20,4 +20,4 @@ ReadResult readBytes(const QByteArray& path, QByteArray& bytes, struct stat& inf
 // Returns false, leaving the old file as it was, when that fails.
 bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* old);
 
-}  // namespace platform::ini
+}  // namespace settings::ini

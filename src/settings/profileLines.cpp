@@ -1,6 +1,6 @@
 #include "settings/profileLines.h"
 
-namespace platform::ini {
+namespace settings::ini {
 namespace {
 
 QByteArrayView trimmed(QByteArrayView bytes) {
@@ -199,4 +199,4 @@ std::optional<QByteArray> deleteSection(const Document& doc, const QString& sect
     return spliced(doc, span.begin, span.end, {});
 }
 
-}  // namespace platform::ini
+}  // namespace settings::ini

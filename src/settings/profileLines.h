@@ -10,7 +10,7 @@
 
 #include "settings/profileText.h"
 
-namespace platform::ini {
+namespace settings::ini {
 
 struct Document : TextForm {
     QByteArray bytes;
@@ -73,4 +73,4 @@ std::optional<QByteArray> setKey(const Document& doc, const QString& section, co
 std::optional<QByteArray> deleteKey(const Document& doc, const QString& section, const QString& key);
 std::optional<QByteArray> deleteSection(const Document& doc, const QString& section);
 
-}  // namespace platform::ini
+}  // namespace settings::ini

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::ini {
+namespace settings::ini {
 namespace {
 
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -293,4 +293,4 @@ QByteArray toUtf16(QByteArrayView utf8, const TextForm& form) {
     return (form.storage == Storage::Utf16Le ? kUtf16LeBom : kUtf16BeBom).toByteArray() + body;
 }
 
-}  // namespace platform::ini
+}  // namespace settings::ini

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace platform::ini {
+namespace settings::ini {
 
 enum class Encoding { Cp932, Utf8 };
 
@@ -54,4 +54,4 @@ TextForm takeTextForm(QByteArray& bytes);
 // The UTF-16 bytes of UTF-8 text, in the byte order of form.storage, with the byte-order mark when the form has it.
 QByteArray toUtf16(QByteArrayView utf8, const TextForm& form);
 
-}  // namespace platform::ini
+}  // namespace settings::ini

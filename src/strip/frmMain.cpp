@@ -25,12 +25,12 @@
 #include "moongate/Destinations.h"
 #include "moongate/Rotation.h"
 #include "moongate/frmMoongateList.h"
-#include "platform/TextLine.h"
-#include "platform/Visibility.h"
-#include "platform/WindowCalls.h"
-#include "platform/WindowSystem.h"
-#include "platform/WindowPlace.h"
-#include "settings/LoginStart.h"
+#include "platform/widgets/TextLine.h"
+#include "platform/windowing/Visibility.h"
+#include "platform/windowing/WindowCalls.h"
+#include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/WindowPlace.h"
+#include "platform/desktop/LoginStart.h"
 
 namespace {
 
@@ -570,14 +570,14 @@ void frmMain::mnuPopupVersioninfo_Click() {
 }
 
 void frmMain::mnuPopup_Click() {
-    mnuPopupLoginStart.setChecked(settings::LoginStartOn(settings::LoginStartOfThisProcess()));
+    mnuPopupLoginStart.setChecked(platform::LoginStartOn(platform::LoginStartOfThisProcess()));
 }
 
 // Like the other options, the new state comes from what is stored (here: whether the entry is there), and the tick
 // shows what the folder holds afterwards, also when the entry could not be written.
 void frmMain::mnuPopupLoginStart_Click() {
-    const settings::LoginStart start = settings::LoginStartOfThisProcess();
-    mnuPopupLoginStart.setChecked(settings::SetLoginStart(start, !settings::LoginStartOn(start)));
+    const platform::LoginStart start = platform::LoginStartOfThisProcess();
+    mnuPopupLoginStart.setChecked(platform::SetLoginStart(start, !platform::LoginStartOn(start)));
 }
 
 void frmMain::Form_QueryUnload() {

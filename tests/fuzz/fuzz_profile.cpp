@@ -205,9 +205,9 @@ FileForm formOf(QByteArrayView bytes) {
 void checkForm(const QByteArray& bytes) {
     const FileForm expected = formOf(bytes);
     QByteArray converted = bytes;
-    const platform::ini::TextForm whole = platform::ini::takeTextForm(converted);
-    const bool utf16 = whole.storage != platform::ini::Storage::Bytes;
-    const bool bigEndian = whole.storage == platform::ini::Storage::Utf16Be;
+    const settings::ini::TextForm whole = settings::ini::takeTextForm(converted);
+    const bool utf16 = whole.storage != settings::ini::Storage::Bytes;
+    const bool bigEndian = whole.storage == settings::ini::Storage::Utf16Be;
     if (utf16 != expected.utf16() ||
         (utf16 && (whole.utf16Mark != (expected.form == Form::Utf16Marked) || bigEndian != expected.bigEndian))) {
         broken("the engine tells UTF-16 otherwise than the bytes say", QString::fromLatin1(bytes.left(64).toHex(' ')));
@@ -217,8 +217,8 @@ void checkForm(const QByteArray& bytes) {
         broken("the engine would write a file whose encoding cannot be told, or refuse one whose encoding is known",
                QString::fromLatin1(bytes.left(64).toHex(' ')));
     }
-    const platform::ini::TextForm form = platform::ini::formOfBytes(bytes);
-    const bool utf8 = form.encoding == platform::ini::Encoding::Utf8;
+    const settings::ini::TextForm form = settings::ini::formOfBytes(bytes);
+    const bool utf8 = form.encoding == settings::ini::Encoding::Utf8;
     if (expected.form != Form::Undecided &&
         (utf8 != (expected.form != Form::Cp932) || (form.bodyStart == 3) != (expected.form == Form::Utf8Marked))) {
         broken("the engine reads the file in another encoding than its bytes say",
@@ -228,8 +228,143 @@ void checkForm(const QByteArray& bytes) {
 
 QString sectionList(const QString& section, const QString& path) {
     QString buffer;
-    platform::GetPrivateProfileSection(section, buffer, 32767, path);
+    settings::GetPrivateProfileSection(section, buffer, 32767, path);
     return buffer;
+}
+
+// One of the four reads, with what its answer must keep to: nothing longer than the buffer, no text without bytes.
+void checkedRead(int call, const QString& section, const QString& key, const QString& value, uint32_t bufferSize,
+                 const QString& path) {
+    QString buffer;
+    switch (call) {
+        case 0: {
+            const uint32_t placed =
+                settings::GetPrivateProfileString(section, key, value, buffer, bufferSize, path);
+            if (bufferSize == 0 ? placed != 0 : placed > bufferSize - 1) broken("value longer than the buffer");
+            if (placed == 0 && !buffer.isEmpty()) broken("text without bytes");
+            break;
+        }
+        case 1:
+            settings::GetPrivateProfileInt(section, key, 7, path);
+            break;
+        case 2:
+            checkList(buffer, settings::GetPrivateProfileSection(section, buffer, bufferSize, path), bufferSize);
+            break;
+        default:
+            checkList(buffer, settings::GetPrivateProfileSectionNames(buffer, bufferSize, path), bufferSize);
+            break;
+    }
+}
+
+// A write of value under section and key that must keep its promises: it reads back as written, and leaves every
+// other section it can be told apart from as it was. refused tells whether a failed write is a broken promise.
+template <typename Refused>
+void checkedWrite(const QString& section, const QString& key, const QString& value, const QString& path,
+                  const Refused& refused) {
+    QStringList others;
+    QString names;
+    settings::GetPrivateProfileSectionNames(names, 32767, path);
+    for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
+        // Only for a written name in plain text, and a line that stays a key line, can the test tell
+        // which sections a write addresses.
+        if (isPlainText(section) && isPlainText(name) && staysOneKeyLine(key, value) &&
+            name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
+            others << name;
+        }
+    }
+    std::vector<QString> othersBefore;
+    for (const QString& other : others) othersBefore.push_back(sectionList(other, path));
+
+    const bool written = settings::WritePrivateProfileString(section, key, value, path);
+    if (refused(written)) broken("a write failed");
+    if (!written) return;
+    if (roundTrips(section, key, value)) {
+        QString read;
+        settings::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
+        if (read != value) broken("a written value reads back different", value + " / " + read);
+        bool isNumber = false;
+        const int32_t number = value.toInt(&isNumber);
+        if (isNumber && value.size() <= 9 && value.front() != ' ' &&
+            settings::GetPrivateProfileInt(section, key, 7, path) != number) {
+            broken("a written number reads back different", value);
+        }
+    }
+    for (size_t i = 0; i < othersBefore.size(); ++i) {
+        if (sectionList(others[qsizetype(i)], path) != othersBefore[i]) {
+            broken("a write changed another section",
+                   "'" + others[qsizetype(i)] + "' by [" + section + "] " + key + "=" + value);
+        }
+    }
+}
+
+// What must hold of the file after one call: a read leaves it as it was, a write changes one place and keeps how
+// the file is read, and no temporary file is left behind.
+void checkAfterCall(const QString& path, const QByteArray& before, const FileForm& form, bool wrote, bool deletion) {
+    const bool utf16 = form.utf16();
+    const bool undecided = form.form == Form::Undecided;
+    const QByteArray after = fileBytes(path);
+    if (!wrote && after != before) broken("a read changed the file");
+    if (wrote && !utf16) checkOnePlaceChanged(before, after, deletion);
+    if (undecided && after != before) broken("a file whose encoding cannot be told was changed");
+    if (wrote && after != before && formOf(after) != form && (utf16 || !isAscii(after) || formOf(after).utf16())) {
+        broken("a write changed the encoding the file is read in");
+    }
+    checkForm(after);
+    if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
+}
+
+// One call of the engine on the file at path, chosen by calls, and the promises it must keep.
+void oneCall(FuzzedDataProvider& calls, const QString& path) {
+    const QByteArray before = fileBytes(path);
+    // A UTF-16 file is worked on as text and written back in UTF-16; one that would not come back byte for
+    // byte (an odd byte, a lone surrogate), or would read otherwise after the change, is refused, and its bytes
+    // say nothing of which line a write touched. A file whose encoding cannot be told is never changed.
+    const FileForm form = formOf(before);
+    const bool utf16 = form.utf16();
+    const bool undecided = form.form == Form::Undecided;
+    const QString section = pickText(calls, before);
+    const QString key = pickText(calls, before);
+    const QString value = pickText(calls, before);
+    // A write that would change how the file reads is refused too. That needs text beyond ASCII or NUL bytes
+    // in the file or in the write, and a file without a byte-order mark; every other write must succeed.
+    const QByteArray writeText = (section + key + value).toUtf8();
+    const bool mayChangeForm =
+        form.form != Form::Utf8Marked && !utf16 &&
+        (!isAscii(before) || !isAscii(writeText) || before.contains('\0') || writeText.contains('\0'));
+    const auto refused = [&](bool written) {
+        if (written) return false;
+        if (!utf16 && !undecided && !mayChangeForm) return true;
+        if (fileBytes(path) != before) broken("a refused write changed the file");
+        return false;
+    };
+    const uint32_t bufferSize = calls.ConsumeBool() ? 32767u : calls.ConsumeIntegralInRange<uint32_t>(0, 64);
+    bool wrote = false;
+    bool deletion = false;
+    switch (const int call = calls.ConsumeIntegralInRange(0, 6)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            checkedRead(call, section, key, value, bufferSize, path);
+            break;
+        case 4:
+            checkedWrite(section, key, value, path, refused);
+            wrote = true;
+            break;
+        case 5:
+            if (refused(settings::WritePrivateProfileString(section, key, std::nullopt, path))) {
+                broken("a delete failed");
+            }
+            wrote = deletion = true;
+            break;
+        case 6:
+            if (refused(settings::WritePrivateProfileString(section, std::nullopt, std::nullopt, path))) {
+                broken("a section delete failed");
+            }
+            wrote = deletion = true;
+            break;
+    }
+    checkAfterCall(path, before, form, wrote, deletion);
 }
 
 }  // namespace
@@ -250,109 +385,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkForm(original);
     const int count = calls.ConsumeIntegralInRange(1, 6);
     for (int n = 0; n < count && calls.remaining_bytes() > 0; ++n) {
-        const QByteArray before = fileBytes(path);
-        // A UTF-16 file is worked on as text and written back in UTF-16; one that would not come back byte for
-        // byte (an odd byte, a lone surrogate), or would read otherwise after the change, is refused, and its bytes
-        // say nothing of which line a write touched. A file whose encoding cannot be told is never changed.
-        const FileForm form = formOf(before);
-        const bool utf16 = form.utf16();
-        const bool undecided = form.form == Form::Undecided;
-        const QString section = pickText(calls, before);
-        const QString key = pickText(calls, before);
-        const QString value = pickText(calls, before);
-        // A write that would change how the file reads is refused too. That needs text beyond ASCII or NUL bytes
-        // in the file or in the write, and a file without a byte-order mark; every other write must succeed.
-        const QByteArray writeText = (section + key + value).toUtf8();
-        const bool mayChangeForm =
-            form.form != Form::Utf8Marked && !utf16 &&
-            (!isAscii(before) || !isAscii(writeText) || before.contains('\0') || writeText.contains('\0'));
-        const auto refused = [&](bool written) {
-            if (written) return false;
-            if (!utf16 && !undecided && !mayChangeForm) return true;
-            if (fileBytes(path) != before) broken("a refused write changed the file");
-            return false;
-        };
-        const uint32_t bufferSize = calls.ConsumeBool() ? 32767u : calls.ConsumeIntegralInRange<uint32_t>(0, 64);
-        QString buffer;
-        bool wrote = false;
-        bool deletion = false;
-        switch (calls.ConsumeIntegralInRange(0, 6)) {
-            case 0: {
-                const uint32_t placed =
-                    platform::GetPrivateProfileString(section, key, value, buffer, bufferSize, path);
-                if (bufferSize == 0 ? placed != 0 : placed > bufferSize - 1) broken("value longer than the buffer");
-                if (placed == 0 && !buffer.isEmpty()) broken("text without bytes");
-                break;
-            }
-            case 1:
-                platform::GetPrivateProfileInt(section, key, 7, path);
-                break;
-            case 2:
-                checkList(buffer, platform::GetPrivateProfileSection(section, buffer, bufferSize, path), bufferSize);
-                break;
-            case 3:
-                checkList(buffer, platform::GetPrivateProfileSectionNames(buffer, bufferSize, path), bufferSize);
-                break;
-            case 4: {
-                QStringList others;
-                QString names;
-                platform::GetPrivateProfileSectionNames(names, 32767, path);
-                for (const QString& name : names.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
-                    // Only for a written name in plain text, and a line that stays a key line, can the test tell
-                    // which sections a write addresses.
-                    if (isPlainText(section) && isPlainText(name) && staysOneKeyLine(key, value) &&
-                        name.trimmed().compare(section.trimmed(), Qt::CaseInsensitive) != 0) {
-                        others << name;
-                    }
-                }
-                std::vector<QString> othersBefore;
-                for (const QString& other : others) othersBefore.push_back(sectionList(other, path));
-
-                const bool written = platform::WritePrivateProfileString(section, key, value, path);
-                if (refused(written)) broken("a write failed");
-                wrote = true;
-                if (!written) break;
-                if (roundTrips(section, key, value)) {
-                    QString read;
-                    platform::GetPrivateProfileString(section, key, "(none)", read, 32767, path);
-                    if (read != value) broken("a written value reads back different", value + " / " + read);
-                    bool isNumber = false;
-                    const int32_t number = value.toInt(&isNumber);
-                    if (isNumber && value.size() <= 9 && value.front() != ' ' &&
-                        platform::GetPrivateProfileInt(section, key, 7, path) != number) {
-                        broken("a written number reads back different", value);
-                    }
-                }
-                for (size_t i = 0; i < othersBefore.size(); ++i) {
-                    if (sectionList(others[qsizetype(i)], path) != othersBefore[i]) {
-                        broken("a write changed another section",
-                               "'" + others[qsizetype(i)] + "' by [" + section + "] " + key + "=" + value);
-                    }
-                }
-                break;
-            }
-            case 5:
-                if (refused(platform::WritePrivateProfileString(section, key, std::nullopt, path))) {
-                    broken("a delete failed");
-                }
-                wrote = deletion = true;
-                break;
-            case 6:
-                if (refused(platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path))) {
-                    broken("a section delete failed");
-                }
-                wrote = deletion = true;
-                break;
-        }
-        const QByteArray after = fileBytes(path);
-        if (!wrote && after != before) broken("a read changed the file");
-        if (wrote && !utf16) checkOnePlaceChanged(before, after, deletion);
-        if (undecided && after != before) broken("a file whose encoding cannot be told was changed");
-        if (wrote && after != before && formOf(after) != form && (utf16 || !isAscii(after) || formOf(after).utf16())) {
-            broken("a write changed the encoding the file is read in");
-        }
-        checkForm(after);
-        if (QDir(folder()).entryList(QDir::Files | QDir::Hidden).size() != 1) broken("a temporary file was left");
+        oneCall(calls, path);
     }
     return 0;
 }

@@ -5,12 +5,20 @@ file:line, the include, and the rule.
 The rules:
   platform  A file under src/platform/ includes no project header outside src/platform/: the toolkit layer stands
             below everything else, so the windows and the logic can be built on it and never the other way round.
-  settings  A file under src/settings/ includes project headers of src/settings/ and src/platform/ only.
+  rooms     Every file of src/platform/ lies in one of its rooms, and includes project headers only of the rooms
+            its own room stands on (ROOMS below): system/ at the bottom, widgets/ on it, windowing/ on those,
+            desktop/ on top; x11/ and fallback/ each answer windowing/ and include neither each other nor
+            desktop/. Outside src/platform/, only the window-system tests (tests/x11/) include x11/ or fallback/.
+  loops     No include loop inside src/platform/: a header and the source file of the same name count as one
+            piece, and no piece includes, directly or through others, a piece that includes it.
+  settings  A file under src/settings/ includes project headers of src/settings/ and src/platform/system/ only.
+  app       Nothing includes src/app/ (the command line and main.cpp, the top of the program) but src/app/
+            itself and the tests (tests/).
   core      No file compiled into horaweld_core (its sources, those of the project libraries it links, and every
             project header they include, directly or through other headers) includes a Qt Widgets header:
             <QtWidgets/...>, <QtWidgets>, or a header that Qt installs in its QtWidgets folder (<QWidget>,
             <qlabel.h>, ...). The core is the part that runs and is tested without a display.
-  strip     Only the strip itself (src/strip/), src/main.cpp, which starts it, and the strip's own tests include
+  strip     Only the strip itself (src/strip/), src/app/main.cpp, which starts it, and the strip's own tests include
             src/strip/. The strip's own tests are the window tests (tests/ui/, tests/x11/), which drive the strip
             and reach every other window through its menu as a user does, and a unit test named after a strip file
             (tests/unit/test_ScreenEdges.cpp for src/strip/ScreenEdges.h). Any other window gets what it needs of
@@ -33,12 +41,27 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SCANNED_FOLDERS = ("src", "tests", "bench")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
 
+# The rooms of src/platform/ and the rooms each may include, its own among them.
+ROOMS = {
+    "system": {"system"},
+    "widgets": {"system", "widgets"},
+    "windowing": {"system", "widgets", "windowing"},
+    "desktop": {"system", "widgets", "windowing", "desktop"},
+    "x11": {"system", "widgets", "windowing", "x11"},
+    "fallback": {"system", "widgets", "windowing", "fallback"},
+}
+PER_SYSTEM_ROOMS = ("x11", "fallback")
+
 RULE_TEXT = {
     "platform": "src/platform/ includes no project header outside src/platform/",
-    "settings": "src/settings/ includes project headers of src/settings/ and src/platform/ only",
+    "room": "every file of src/platform/ lies in one of its rooms (" + ", ".join(f"{r}/" for r in ROOMS) + ")",
+    "settings": "src/settings/ includes project headers of src/settings/ and src/platform/system/ only",
+    "app": "only src/app/ and the tests include src/app/",
     "core": "nothing compiled into horaweld_core includes Qt Widgets",
-    "strip": "only src/strip/, src/main.cpp and the strip's own tests include src/strip/",
+    "strip": "only src/strip/, src/app/main.cpp and the strip's own tests include src/strip/",
 }
+
+
 
 
 def code_lines(path):
@@ -146,31 +169,102 @@ def core_sources(project, sources_dir):
 
 def may_include_strip(project, path):
     rel = project.rel(path)
-    if rel == "src/main.cpp" or rel.startswith(("src/strip/", "tests/ui/", "tests/x11/")):
+    if rel == "src/app/main.cpp" or rel.startswith(("src/strip/", "tests/ui/", "tests/x11/")):
         return True
     m = re.fullmatch(r"tests/unit/test_(\w+)\.cpp", rel)
     return bool(m) and any(
         os.path.isfile(os.path.join(project.src, "strip", m.group(1) + suffix)) for suffix in (".h", ".cpp"))
 
 
+def room_of(project, path):
+    """The room of src/platform/ that holds path: its name, "" for a file of src/platform/ in no room, or None
+    for a file outside src/platform/."""
+    platform = os.path.join(project.src, "platform")
+    if not under(path, platform):
+        return None
+    first = os.path.relpath(path, platform).replace(os.sep, "/").split("/")[0]
+    return first if first in ROOMS else ""
+
+
+def piece_of(path):
+    """A header and the source file of the same name in the same folder are one piece."""
+    return os.path.splitext(path)[0]
+
+
+def check_rooms(project, path, number, shown, target, violations):
+    room, target_room = room_of(project, path), room_of(project, target)
+    if room == "":
+        return  # the file itself is reported
+    if room is not None and target_room is None:
+        violations.append((path, number, shown, "platform", ""))
+    elif room and target_room and target_room not in ROOMS[room]:
+        violations.append((path, number, shown, "room:" + room, ""))
+    elif room is None and target_room in PER_SYSTEM_ROOMS and not project.rel(path).startswith("tests/x11/"):
+        violations.append((path, number, shown, "system:" + target_room, ""))
+
+
+def find_loops(project, edges, violations):
+    """Every include between pieces of src/platform/ that lies on a loop, with the loop it closes."""
+    graph = {}
+    for source, target, _, _ in edges:
+        graph.setdefault(source, set()).add(target)
+
+    def path_back(start, goal):
+        # The shortest chain of pieces from start to goal, both included; None when there is none.
+        before = {start: None}
+        queue = [start]
+        while queue:
+            piece = queue.pop(0)
+            if piece == goal:
+                chain = []
+                while piece is not None:
+                    chain.append(piece)
+                    piece = before[piece]
+                return chain[::-1]
+            for following in sorted(graph.get(piece, ())):
+                if following not in before:
+                    before[following] = piece
+                    queue.append(following)
+        return None
+
+    reported = set()
+    for source, target, path, (number, shown) in sorted(edges, key=lambda e: (project.rel(e[2]), e[3][0])):
+        chain = path_back(target, source)
+        if chain is None or frozenset(chain) in reported:
+            continue  # one report for each loop, at the first of its includes
+        reported.add(frozenset(chain))
+        names = [os.path.relpath(p, os.path.join(project.src, "platform")).replace(os.sep, "/") for p in
+                 [source] + chain]
+        violations.append((path, number, shown, "loops", " (loop: " + " -> ".join(names) + ")"))
+
+
 def check(project, widgets, core):
     violations = []  # (file, line, include text, rule, note)
-    platform = os.path.join(project.src, "platform")
     settings = os.path.join(project.src, "settings")
     strip = os.path.join(project.src, "strip")
+    app = os.path.join(project.src, "app")
+    system_room = os.path.join(project.src, "platform", "system")
+    piece_edges = []  # (piece, piece included, file, (line, include text)) inside src/platform/
 
     for path in project.files():
+        if room_of(project, path) == "":
+            violations.append((path, 1, "", "room", ""))
         for number, bracket, name in includes_of(path):
             target = project.resolve(path, bracket, name)
             if target is None or not under(target, project.src):
                 continue
             shown = bracket + name + ('"' if bracket == '"' else ">")
-            if under(path, platform) and not under(target, platform):
-                violations.append((path, number, shown, "platform", ""))
-            if under(path, settings) and not (under(target, settings) or under(target, platform)):
+            check_rooms(project, path, number, shown, target, violations)
+            if room_of(project, path) is not None and room_of(project, target) is not None and \
+                    piece_of(path) != piece_of(target):
+                piece_edges.append((piece_of(path), piece_of(target), path, (number, shown)))
+            if under(path, settings) and not (under(target, settings) or under(target, system_room)):
                 violations.append((path, number, shown, "settings", ""))
+            if under(target, app) and not (under(path, app) or under(path, project.tests)):
+                violations.append((path, number, shown, "app", ""))
             if under(target, strip) and not may_include_strip(project, path):
                 violations.append((path, number, shown, "strip", ""))
+    find_loops(project, piece_edges, violations)
 
     # Everything compiled into the core: its sources and the project headers they reach.
     reached_from = {}
@@ -197,6 +291,19 @@ def check(project, widgets, core):
     return sorted(set(violations), key=lambda v: (project.rel(v[0]), v[1], v[3]))
 
 
+def rule_text(rule):
+    kind, _, room = rule.partition(":")
+    if kind == "room" and room:
+        allowed = ", ".join(f"{r}/" for r in ROOMS if r in ROOMS[room] and r != room)
+        return f"src/platform/{room}/ includes project headers of itself" + (f" and {allowed}" if allowed else "") + \
+            " only"
+    if kind == "system":
+        return f"outside src/platform/, only tests/x11/ includes src/platform/{room}/"
+    if kind == "loops":
+        return "no include loop inside src/platform/"
+    return RULE_TEXT[rule]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", required=True)
@@ -216,7 +323,8 @@ def main():
 
     violations = check(project, widgets, core)
     for path, number, shown, rule, note in violations:
-        print(f"{project.rel(path)}:{number}: #include {shown}{note}: {RULE_TEXT[rule]}")
+        what = f"#include {shown}{note}" if shown else "the file"
+        print(f"{project.rel(path)}:{number}: {what}: {rule_text(rule)}")
     scanned = sum(1 for _ in project.files())
     if violations:
         print(f"include rules: {len(violations)} include(s) break a rule ({scanned} files checked)")

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Screen.h"
-#include "platform/Visibility.h"
+#include "platform/windowing/Screen.h"
+#include "platform/windowing/Visibility.h"
 
 // Whether a window can be seen, as the test sets it; a window starts in sight, shown or not.
 class FakeVisibility final : public platform::VisibilityWatch {

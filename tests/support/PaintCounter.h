@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 
 class PaintCounter : public QObject {
   public:

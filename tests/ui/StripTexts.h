@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "strip/frmMain.h"
 
 inline QStringList shownTexts(frmMain& window) {

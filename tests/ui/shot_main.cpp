@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "common/modCommon.h"
-#include "platform/AppInfo.h"
-#include "platform/ClockSource.h"
-#include "platform/Display.h"
-#include "platform/Fonts.h"
-#include "platform/Signals.h"
-#include "platform/SingleInstance.h"
+#include "platform/system/AppInfo.h"
+#include "platform/system/ClockSource.h"
+#include "platform/desktop/Display.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/system/Signals.h"
+#include "platform/desktop/SingleInstance.h"
 #include "strip/frmMain.h"
 
 namespace {

@@ -145,9 +145,22 @@ TEST_F(ScreenReader, ReadsThePopupAndTheVersionWindow) {
     expectRead(about, QAccessible::Dialog, QStringLiteral("Version info. of Horaweld"),
                {about.lblTitle.Caption(), credits.join(QLatin1Char('\n')), QStringLiteral("OK")});
     EXPECT_TRUE(about.lblTitle.Caption().startsWith(QStringLiteral("Horaweld Ver")));
-    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(&about.cmdOK);
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->role(), QAccessible::Button);
+    // Each kind of control as a screen reader meets it: the button as Qt describes it, the label and the picture,
+    // which paint themselves, as our own descriptions give them.
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+    } controls[] = {
+        {&about.cmdOK, QAccessible::Button},
+        {&about.lblTitle, QAccessible::StaticText},
+        {&about.picIcon, QAccessible::Graphic},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->role(), c.role);
+    }
 }
 
 }  // namespace

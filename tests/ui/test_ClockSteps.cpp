@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/ClockSource.h"
+#include "platform/system/ClockSource.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "arbeit/clsConfirmDialog.h"
 #include "common/Numeric.h"
 #include "common/modCommon.h"
-#include "platform/AppInfo.h"
+#include "platform/system/AppInfo.h"
+#include "platform/windowing/Geometry.h"
 #include "support/FileBytes.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

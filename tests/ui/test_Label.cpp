@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Controls.h"
-#include "platform/TextLine.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/TextLine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "strip/frmMain.h"
-#include "settings/LoginStart.h"
+#include "platform/desktop/LoginStart.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/ScopedVariable.h"
@@ -64,7 +64,7 @@ TEST_F(LoginStartCommand, CommandWritesAnEntryForThisProgramAndTheNextRemovesIt)
     window->mnuPopupLoginStart.action()->trigger();
     EXPECT_TRUE(window->mnuPopupLoginStart.Checked());
     ASSERT_TRUE(QFileInfo::exists(entry()));
-    EXPECT_EQ(readFileBytes(entry()), settings::GeneratedEntry(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(readFileBytes(entry()), platform::GeneratedEntry(QCoreApplication::applicationFilePath()));
     EXPECT_TRUE(readFileBytes(entry()).contains("\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath())));
     EXPECT_TRUE(tickAtOpening());
 

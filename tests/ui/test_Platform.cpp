@@ -9,8 +9,8 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
-#include "platform/Display.h"
-#include "platform/Translations.h"
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Translations.h"
 
 namespace {
 

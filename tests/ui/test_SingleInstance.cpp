@@ -10,7 +10,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "platform/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 #include "support/ScopedVariable.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "arbeit/frmArbeit.h"
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
-#include "platform/Animation.h"
-#include "platform/WindowSystem.h"
+#include "platform/windowing/Animation.h"
+#include "platform/windowing/WindowSystem.h"
 #include "support/FileBytes.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -15,7 +15,7 @@
 
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
-#include "platform/AppInfo.h"
+#include "platform/system/AppInfo.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/PaintCounter.h"

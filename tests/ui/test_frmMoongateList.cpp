@@ -10,7 +10,7 @@
 #include "clock/GameClock.h"
 #include "clock/GameClockView.h"
 #include "common/modCommon.h"
-#include "platform/Form.h"
+#include "platform/windowing/Form.h"
 #include "strip/frmMain.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"

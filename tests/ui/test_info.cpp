@@ -12,7 +12,7 @@
 #include "info/InfoTexts.h"
 #include "info/frmAbout.h"
 #include "info/frmWDDescription.h"
-#include "platform/WindowCalls.h"
+#include "platform/windowing/WindowCalls.h"
 
 namespace {
 

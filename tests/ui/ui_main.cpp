@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/Fonts.h"
+#include "platform/widgets/Fonts.h"
 
 // The windows are tested on Qt's offscreen platform unless the caller picks another (-platform or
 // QT_QPA_PLATFORM), with the program's font substitutes.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/FramePlacement.h"
+#include "platform/windowing/FramePlacement.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "settings/LoginStart.h"
+#include "platform/desktop/LoginStart.h"
 #include "support/FileBytes.h"
 #include "support/ScopedVariable.h"
 
@@ -38,8 +38,8 @@ class LoginStartTest : public ::testing::Test {
     QString installedEntry() const { return root + "share/applications/io.github.horaweld.horaweld.desktop"; }
     QString autostartEntry() const { return root + "config/autostart/io.github.horaweld.horaweld.desktop"; }
 
-    settings::LocationInputs inputs() const {
-        settings::LocationInputs in;
+    platform::LocationInputs inputs() const {
+        platform::LocationInputs in;
         in.environment.insert("HOME", root + "home");
         in.environment.insert("XDG_CONFIG_HOME", root + "config");
         in.environment.insert("XDG_DATA_DIRS", root + "share");
@@ -54,17 +54,17 @@ class LoginStartTest : public ::testing::Test {
 };
 
 TEST_F(LoginStartTest, EntryGoesIntoTheAutostartFolderOfTheConfigurationFolder) {
-    EXPECT_EQ(settings::DesktopId(), "io.github.horaweld.horaweld");
-    settings::LocationInputs in = inputs();
-    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile, autostartEntry());
+    EXPECT_EQ(platform::DesktopId(), "io.github.horaweld.horaweld");
+    platform::LocationInputs in = inputs();
+    EXPECT_EQ(platform::LoginStartFor(in, program()).entryFile, autostartEntry());
     in.environment.insert("XDG_CONFIG_HOME", "config");
-    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile,
+    EXPECT_EQ(platform::LoginStartFor(in, program()).entryFile,
               root + "home/.config/autostart/io.github.horaweld.horaweld.desktop")
         << "a relative XDG_CONFIG_HOME is ignored";
     in.environment.remove("XDG_CONFIG_HOME");
     in.environment.remove("HOME");
-    EXPECT_EQ(settings::LoginStartFor(in, program()).entryFile, QString());
-    EXPECT_FALSE(settings::SetLoginStart(settings::LoginStartFor(in, program()), true)) << "nowhere to write it";
+    EXPECT_EQ(platform::LoginStartFor(in, program()).entryFile, QString());
+    EXPECT_FALSE(platform::SetLoginStart(platform::LoginStartFor(in, program()), true)) << "nowhere to write it";
 }
 
 // The installed launcher is copied only when it starts this very program.
@@ -92,36 +92,36 @@ TEST_F(LoginStartTest, InstalledLauncherIsUsedOnlyWhenItStartsThisProgram) {
         QByteArray entry = kInstalledEntry;
         entry.replace("Exec=horaweld", "Exec=" + c.exec);
         writeFileBytes(installedEntry(), entry);
-        EXPECT_EQ(settings::LoginStartFor(inputs(), program()).installedEntry, c.used ? installedEntry() : QString());
+        EXPECT_EQ(platform::LoginStartFor(inputs(), program()).installedEntry, c.used ? installedEntry() : QString());
     }
 }
 
 TEST_F(LoginStartTest, SwitchingOnCopiesTheInstalledLauncherOrWritesOneAndOffRemovesIt) {
     writeFileBytes(installedEntry(), kInstalledEntry);
-    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
-    EXPECT_FALSE(settings::LoginStartOn(start));
-    EXPECT_TRUE(settings::SetLoginStart(start, true));
-    EXPECT_TRUE(settings::LoginStartOn(start));
+    const platform::LoginStart start = platform::LoginStartFor(inputs(), program());
+    EXPECT_FALSE(platform::LoginStartOn(start));
+    EXPECT_TRUE(platform::SetLoginStart(start, true));
+    EXPECT_TRUE(platform::LoginStartOn(start));
     EXPECT_EQ(readFileBytes(autostartEntry()), kInstalledEntry) << "byte for byte";
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(root + "config/autostart").constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    EXPECT_FALSE(settings::SetLoginStart(start, false));
+    EXPECT_FALSE(platform::SetLoginStart(start, false));
     EXPECT_FALSE(QFileInfo::exists(autostartEntry()));
-    EXPECT_FALSE(settings::SetLoginStart(start, false)) << "off twice is still off";
+    EXPECT_FALSE(platform::SetLoginStart(start, false)) << "off twice is still off";
 
     // A copy that is not the installed program gets an entry of its own.
     const QString copy = root + "bin/horaweld copy";
     writeFileBytes(copy, "#!/bin/sh\n");
-    const settings::LoginStart other = settings::LoginStartFor(inputs(), copy);
-    EXPECT_TRUE(settings::SetLoginStart(other, true));
-    EXPECT_EQ(readFileBytes(autostartEntry()), settings::GeneratedEntry(copy));
+    const platform::LoginStart other = platform::LoginStartFor(inputs(), copy);
+    EXPECT_TRUE(platform::SetLoginStart(other, true));
+    EXPECT_EQ(readFileBytes(autostartEntry()), platform::GeneratedEntry(copy));
     EXPECT_TRUE(readFileBytes(autostartEntry()).contains("\nExec=\"" + QFile::encodeName(copy) + "\"\n"));
 }
 
 TEST_F(LoginStartTest, HiddenEntryMeansOffAndSwitchingOnReplacesIt) {
-    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
+    const platform::LoginStart start = platform::LoginStartFor(inputs(), program());
     ASSERT_TRUE(QDir().mkpath(root + "config/autostart"));
     struct Case {
         const char* what;
@@ -137,17 +137,17 @@ TEST_F(LoginStartTest, HiddenEntryMeansOffAndSwitchingOnReplacesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFileBytes(autostartEntry(), c.entry);
-        EXPECT_EQ(settings::LoginStartOn(start), c.on);
+        EXPECT_EQ(platform::LoginStartOn(start), c.on);
     }
     writeFileBytes(autostartEntry(), cases[0].entry);
-    EXPECT_TRUE(settings::SetLoginStart(start, true));
-    EXPECT_EQ(readFileBytes(autostartEntry()), settings::GeneratedEntry(program()));
+    EXPECT_TRUE(platform::SetLoginStart(start, true));
+    EXPECT_EQ(readFileBytes(autostartEntry()), platform::GeneratedEntry(program()));
 }
 
 TEST_F(LoginStartTest, UnwritableAutostartFolderLeavesItOff) {
     writeFileBytes(root + "config", "a file where the folder should be");
-    const settings::LoginStart start = settings::LoginStartFor(inputs(), program());
-    EXPECT_FALSE(settings::SetLoginStart(start, true));
+    const platform::LoginStart start = platform::LoginStartFor(inputs(), program());
+    EXPECT_FALSE(platform::SetLoginStart(start, true));
     EXPECT_EQ(readFileBytes(root + "config"), "a file where the folder should be");
 }
 
@@ -191,13 +191,13 @@ TEST_F(LoginStartTest, AutostartFolderOfAnotherUserOrThatOthersCanWriteIsLeftAlo
         if (c.autostartFolder) {
             ASSERT_EQ(::chmod(QFile::encodeName(autostart).constData(), c.mode), 0);
         }
-        settings::LocationInputs in = inputs();
+        platform::LocationInputs in = inputs();
         if (c.anotherUsers) in.uid = 0;
-        const settings::LoginStart start = settings::LoginStartFor(in, program());
-        const bool on = settings::LoginStartOn(start);
+        const platform::LoginStart start = platform::LoginStartFor(in, program());
+        const bool on = platform::LoginStartOn(start);
         EXPECT_EQ(on, c.entry == own);
-        EXPECT_EQ(settings::SetLoginStart(start, true), on) << "switching on changes nothing";
-        EXPECT_EQ(settings::SetLoginStart(start, false), on) << "switching off changes nothing";
+        EXPECT_EQ(platform::SetLoginStart(start, true), on) << "switching on changes nothing";
+        EXPECT_EQ(platform::SetLoginStart(start, false), on) << "switching off changes nothing";
         EXPECT_EQ(QFileInfo::exists(autostart), c.autostartFolder);
         if (c.autostartFolder) {
             EXPECT_EQ(QDir(autostart).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -236,8 +236,8 @@ TEST_F(LoginStartTest, PathEntryThatIsNoTextKeepsTheInstalledLauncherOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ScopedVariable path("PATH", c.path);
-        const settings::LocationInputs in = settings::ThisProcess(root + "bin/");
-        EXPECT_EQ(settings::LoginStartFor(in, program()).installedEntry, c.used ? installedEntry() : QString());
+        const platform::LocationInputs in = platform::ThisProcess(root + "bin/");
+        EXPECT_EQ(platform::LoginStartFor(in, program()).installedEntry, c.used ? installedEntry() : QString());
     }
 }
 
@@ -259,7 +259,7 @@ TEST(LoginStartExec, ProgramPathsBecomeOneExecWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(settings::ExecWord(QString::fromUtf8(c.program)), QString::fromUtf8(c.word));
+        EXPECT_EQ(platform::ExecWord(QString::fromUtf8(c.program)), QString::fromUtf8(c.word));
     }
 }
 

@@ -63,8 +63,17 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+struct CheckCase {
+    const char* what;
+    std::function<void(platform::LocationInputs&)> arrange;
+    bool writable;
+    bool asOrdinaryUser = false;
+};
 class SettingsLocationTest : public ::testing::Test {
   protected:
+    // The cases of the --help test (below it); the arrangements hold the fixture, so they last as long as it.
+    std::vector<CheckCase> checkCases(uid_t someone);
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + QLatin1Char('/');
@@ -73,13 +82,13 @@ class SettingsLocationTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(root + "share/horaweld"));
         writeFileBytes(deliveredFile(), kDelivered);
     }
-    void TearDown() override { settings::UseSettingsLocation({}); }
+    void TearDown() override { settings::useSettingsLocation({}); }
 
     QString deliveredFile() const { return root + "share/horaweld/Horaweld.ini"; }
 
     // A process of this user with a home, the temporary data folder and the program in bin/.
-    settings::LocationInputs inputs() const {
-        settings::LocationInputs in;
+    platform::LocationInputs inputs() const {
+        platform::LocationInputs in;
         in.environment.insert("HOME", root + "home");
         in.environment.insert("XDG_DATA_DIRS", root + "share");
         in.programFolder = root + "bin/";
@@ -89,8 +98,8 @@ class SettingsLocationTest : public ::testing::Test {
     }
 
     // Decided and prepared, as a start-up does it.
-    SettingsLocation started(const settings::LocationInputs& in) const {
-        return settings::PrepareSettingsLocation(settings::DecideSettingsLocation(in), in.uid);
+    SettingsLocation started(const platform::LocationInputs& in) const {
+        return settings::prepareSettingsLocation(settings::decideSettingsLocation(in), in.uid);
     }
 
     static QString adjustIn(const QString& file) {
@@ -132,7 +141,7 @@ TEST_F(SettingsLocationTest, DecisionFollowsTheFileBesideTheProgramThenTheXdgVar
         SCOPED_TRACE(c.what);
         QFile::remove(root + "bin/Horaweld.ini");
         if (c.fileBesideProgram) writeFileBytes(root + "bin/Horaweld.ini", "[Setting]\r\n");
-        settings::LocationInputs in = inputs();
+        platform::LocationInputs in = inputs();
         in.environment.remove("HOME");
         const auto set = [&](const char* name, std::optional<const char*> given) {
             if (!given) return;
@@ -141,7 +150,7 @@ TEST_F(SettingsLocationTest, DecisionFollowsTheFileBesideTheProgramThenTheXdgVar
         };
         set("XDG_CONFIG_HOME", c.configHome);
         set("HOME", c.home);
-        const SettingsLocation location = settings::DecideSettingsLocation(in);
+        const SettingsLocation location = settings::decideSettingsLocation(in);
         EXPECT_EQ(location.folder, root + c.expectedFolder);
         EXPECT_EQ(location.file(), root + c.expectedFolder + "Horaweld.ini");
         EXPECT_EQ(location.place, c.fileBesideProgram ? SettingsPlace::BesideProgram : SettingsPlace::UserConfig);
@@ -169,14 +178,14 @@ TEST_F(SettingsLocationTest, DeliveredFileIsTheFirstUnderTheAbsoluteDataFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings::Environment environment;
+        platform::Environment environment;
         environment.insert("XDG_DATA_DIRS", c.dataDirs);
-        EXPECT_EQ(settings::FindDeliveredFile(environment), c.expected);
+        EXPECT_EQ(settings::findDeliveredFile(environment), c.expected);
     }
-    EXPECT_EQ(settings::DataDirs(settings::Environment()), (QStringList{"/usr/local/share/", "/usr/share/"}));
-    settings::Environment empty;
+    EXPECT_EQ(platform::DataDirs(platform::Environment()), (QStringList{"/usr/local/share/", "/usr/share/"}));
+    platform::Environment empty;
     empty.insert("XDG_DATA_DIRS", "");
-    EXPECT_EQ(settings::DataDirs(empty), (QStringList{"/usr/local/share/", "/usr/share/"}));
+    EXPECT_EQ(platform::DataDirs(empty), (QStringList{"/usr/local/share/", "/usr/share/"}));
 }
 
 TEST_F(SettingsLocationTest, FirstStartCopiesTheDeliveredFileIntoAPrivateFolderAndLaterStartsKeepTheUsersFile) {
@@ -211,7 +220,7 @@ TEST_F(SettingsLocationTest, ExistingFolderKeepsItsModeAndAMissingDeliveredFileG
     EXPECT_EQ(modeOf(folder), 0750u) << "a folder the user made keeps the user's mode";
     EXPECT_EQ(adjustIn(location.file()), "none");
 
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
 }
@@ -240,7 +249,7 @@ TEST_F(SettingsLocationTest, UnusableConfigFolderRunsWithTheDeliveredFileAndWrit
         } else {
             QFile::remove(deliveredFile());
         }
-        settings::LocationInputs in = inputs();
+        platform::LocationInputs in = inputs();
         in.environment.insert("XDG_CONFIG_HOME", c.configHome);
         const SettingsLocation location = started(in);
         EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
@@ -250,12 +259,12 @@ TEST_F(SettingsLocationTest, UnusableConfigFolderRunsWithTheDeliveredFileAndWrit
         EXPECT_EQ(QDir::cleanPath(location.file()), QDir::cleanPath(c.readFrom));
         EXPECT_EQ(adjustIn(location.file()), c.delivered ? "0" : "none");
 
-        settings::UseSettingsLocation(location);
+        settings::useSettingsLocation(location);
         EXPECT_FALSE(setAdjust(location.file(), "3"));
         EXPECT_EQ(readFileBytes(deliveredFile()), c.delivered ? kDelivered : QByteArray());
         EXPECT_EQ(entries(root + "share/horaweld"), c.delivered ? QStringList{"Horaweld.ini"} : QStringList{});
         EXPECT_EQ(readFileBytes(root + "a-file"), "not a folder");
-        settings::UseSettingsLocation({});
+        settings::useSettingsLocation({});
     }
 }
 
@@ -278,10 +287,10 @@ TEST_F(SettingsLocationTest, ConfigFolderWithoutWritePermissionIsReadButNeverWri
     {
         OrdinaryUser ordinary;
         if (!ordinary.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
-        settings::LocationInputs in = inputs();
+        platform::LocationInputs in = inputs();
         in.uid = user;
         location = started(in);
-        settings::UseSettingsLocation(location);
+        settings::useSettingsLocation(location);
         EXPECT_FALSE(setAdjust(location.file(), "6"));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
@@ -295,7 +304,7 @@ TEST_F(SettingsLocationTest, ConfigFolderWithoutWritePermissionIsReadButNeverWri
 
 // Root is held to the same rules: never beside the program, never into a folder of another user.
 TEST_F(SettingsLocationTest, RootUsesItsConfigFolderAndStaysOutOfOtherUsersFolders) {
-    settings::LocationInputs in = inputs();
+    platform::LocationInputs in = inputs();
     in.uid = 0;
     // A home that belongs to root, as /root does.
     if (::geteuid() == 0) {
@@ -330,9 +339,9 @@ TEST_F(SettingsLocationTest, RootUsesItsConfigFolderAndStaysOutOfOtherUsersFolde
         EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
         EXPECT_FALSE(location.problem.isEmpty());
         EXPECT_EQ(location.file(), deliveredFile());
-        settings::UseSettingsLocation(location);
+        settings::useSettingsLocation(location);
         EXPECT_FALSE(setAdjust(location.file(), "3"));
-        settings::UseSettingsLocation({});
+        settings::useSettingsLocation({});
     }
     EXPECT_EQ(entries(root + "user/.config/horaweld"), QStringList{});
     EXPECT_EQ(entries(root + "other"), QStringList{});
@@ -340,19 +349,19 @@ TEST_F(SettingsLocationTest, RootUsesItsConfigFolderAndStaysOutOfOtherUsersFolde
 }
 
 TEST_F(SettingsLocationTest, NoHomeAtAllRunsWithTheDeliveredFile) {
-    settings::LocationInputs in = inputs();
+    platform::LocationInputs in = inputs();
     in.environment.remove("HOME");
     in.accountHome.clear();
-    SettingsLocation location = settings::DecideSettingsLocation(in);
+    SettingsLocation location = settings::decideSettingsLocation(in);
     EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
     EXPECT_EQ(location.file(), deliveredFile());
     EXPECT_FALSE(location.problem.isEmpty());
 
     QFile::remove(deliveredFile());
-    location = settings::DecideSettingsLocation(in);
+    location = settings::decideSettingsLocation(in);
     EXPECT_EQ(location.place, SettingsPlace::ReadOnly);
     EXPECT_EQ(adjustIn(location.file()), "none") << "the built-in defaults";
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
     EXPECT_FALSE(setAdjust(location.file(), "3"));
 }
 
@@ -360,7 +369,7 @@ TEST_F(SettingsLocationTest, NoHomeAtAllRunsWithTheDeliveredFile) {
 // moongate names are still there at the next start.
 TEST_F(SettingsLocationTest, WriteToADeletedFileMakesItAgainFromTheDeliveredCopy) {
     const SettingsLocation location = started(inputs());
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
     const QString folder = root + "home/.config/horaweld";
     const QByteArray changed = QByteArray(kDelivered).replace("Adjust=0", "Adjust=1.5");
     struct Case {
@@ -392,7 +401,7 @@ TEST_F(SettingsLocationTest, WriteToADeletedFileMakesItAgainFromTheDeliveredCopy
 TEST_F(SettingsLocationTest, WithoutADeliveredCopyADeletedFileIsMadeWithTheOneChange) {
     const SettingsLocation location = started(inputs());
     ASSERT_TRUE(QFile::remove(deliveredFile()));
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
     ASSERT_TRUE(QFile::remove(location.file()));
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
@@ -420,8 +429,8 @@ class UnreadableDeliveredFileTest : public SettingsLocationTest {
         ASSERT_EQ(::chmod(QFile::encodeName(deliveredFile()).constData(), readable ? 0644 : 0), 0);
     }
 
-    settings::LocationInputs userInputs() const {
-        settings::LocationInputs in = inputs();
+    platform::LocationInputs userInputs() const {
+        platform::LocationInputs in = inputs();
         in.uid = ::geteuid() == 0 ? kNobody : ::geteuid();
         return in;
     }
@@ -448,7 +457,7 @@ TEST_F(UnreadableDeliveredFileTest, RunsWithTheBuiltInSettingsAndMakesTheFileOnc
             OrdinaryUser user;
             if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
             location = started(userInputs());
-            settings::UseSettingsLocation(location);
+            settings::useSettingsLocation(location);
             EXPECT_EQ(adjustIn(location.file()), "none") << "the built-in defaults";
             EXPECT_FALSE(setAdjust(location.file(), "1.5")) << "the change is kept for the run only";
         }
@@ -465,14 +474,14 @@ TEST_F(UnreadableDeliveredFileTest, RunsWithTheBuiltInSettingsAndMakesTheFileOnc
                 EXPECT_TRUE(setAdjust(location.file(), "3"));
                 EXPECT_EQ(readFileBytes(location.file()), QByteArray(kDelivered).replace("Adjust=0", "Adjust=3"));
             } else {
-                settings::UseSettingsLocation({});
+                settings::useSettingsLocation({});
                 const SettingsLocation next = started(userInputs());
                 EXPECT_TRUE(next.problem.isEmpty()) << next.problem.toStdString();
                 EXPECT_EQ(readFileBytes(next.file()), kDelivered) << "byte for byte";
             }
         }
         EXPECT_EQ(entries(userFolder()), QStringList{"Horaweld.ini"});
-        settings::UseSettingsLocation({});
+        settings::useSettingsLocation({});
         ASSERT_TRUE(QFile::remove(location.file()));
     }
 }
@@ -492,7 +501,7 @@ TEST_F(PortableCopyTest, FileDeletedWhileRunningComesBackFromItsStartUpBytes) {
     ASSERT_EQ(::chmod(QFile::encodeName(portableFile()).constData(), 0640), 0);
     const SettingsLocation location = started(inputs());
     ASSERT_EQ(location.place, SettingsPlace::BesideProgram);
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
 
     ASSERT_TRUE(QFile::remove(location.file()));
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
@@ -511,7 +520,7 @@ TEST_F(PortableCopyTest, FileEmptyAtStartUpDeletedIsMadeWithTheOneChange) {
     writeFileBytes(portableFile(), QByteArray());
     const SettingsLocation location = started(inputs());
     ASSERT_EQ(location.place, SettingsPlace::BesideProgram);
-    settings::UseSettingsLocation(location);
+    settings::useSettingsLocation(location);
     ASSERT_TRUE(QFile::remove(location.file()));
     EXPECT_TRUE(setAdjust(location.file(), "1.5"));
     EXPECT_EQ(readFileBytes(location.file()), "[Setting]\r\nAdjust=1.5\r\n");
@@ -553,13 +562,27 @@ TEST_F(SettingsLocationTest, SettingsFolderOthersCanWriteIsRefusedAndALinkPlante
         EXPECT_TRUE(location.problem.contains("chmod go-w")) << "says how to mend it: " << location.problem.toStdString();
         EXPECT_FALSE(location.problem.contains('\n')) << "one line";
         EXPECT_EQ(location.file(), deliveredFile()) << "the planted link is not read";
-        settings::UseSettingsLocation(location);
+        settings::useSettingsLocation(location);
         EXPECT_FALSE(setAdjust(location.file(), "3"));
-        settings::UseSettingsLocation({});
+        settings::useSettingsLocation({});
         EXPECT_EQ(readFileBytes(bashrc), shell);
         EXPECT_TRUE(isLink(folder + "/Horaweld.ini"));
         EXPECT_EQ(readFileBytes(deliveredFile()), kDelivered);
     }
+}
+
+// The places a linked settings file may lead: the user's dotfiles (and a link to them), a folder everyone can
+// write with a link in it, a sticky folder with a private one inside, a folder for another user's file.
+void makeLinkTargets(const QString& root, const QString& dotfiles) {
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    ASSERT_TRUE(QFile::link(dotfiles, root + "home/dotlink"));
+    ASSERT_TRUE(QDir().mkpath(root + "shared"));
+    setMode(root + "shared", 0777);
+    ASSERT_TRUE(QFile::link(dotfiles + "/Horaweld.ini", root + "shared/link"));
+    ASSERT_TRUE(QDir().mkpath(root + "sticky/mine"));
+    setMode(root + "sticky", 01777);
+    setMode(root + "sticky/mine", 0700);
+    ASSERT_TRUE(QDir().mkpath(root + "theirs"));
 }
 
 // A Horaweld.ini that is a link the user made (a dotfile manager's): written through only while no one else can
@@ -570,15 +593,7 @@ TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeW
     ASSERT_TRUE(QDir().mkpath(folder));
     setMode(folder, 0700);
     const QString dotfiles = root + "home/dotfiles";
-    ASSERT_TRUE(QDir().mkpath(dotfiles));
-    ASSERT_TRUE(QFile::link(dotfiles, root + "home/dotlink"));
-    ASSERT_TRUE(QDir().mkpath(root + "shared"));
-    setMode(root + "shared", 0777);
-    ASSERT_TRUE(QFile::link(dotfiles + "/Horaweld.ini", root + "shared/link"));
-    ASSERT_TRUE(QDir().mkpath(root + "sticky/mine"));
-    setMode(root + "sticky", 01777);
-    setMode(root + "sticky/mine", 0700);
-    ASSERT_TRUE(QDir().mkpath(root + "theirs"));
+    makeLinkTargets(root, dotfiles);
     const bool asRoot = ::geteuid() == 0;
     struct Case {
         const char* what;
@@ -611,7 +626,7 @@ TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeW
             }
         }
         const SettingsLocation location = started(inputs());
-        settings::UseSettingsLocation(location);
+        settings::useSettingsLocation(location);
         if (c.used) {
             EXPECT_EQ(location.place, SettingsPlace::UserConfig) << location.problem.toStdString();
             EXPECT_TRUE(location.problem.isEmpty()) << location.problem.toStdString();
@@ -629,7 +644,7 @@ TEST_F(SettingsLocationTest, LinkedSettingsFileIsUsedOnlyWhenNoOneElseCanChangeW
             }
             EXPECT_TRUE(isLink(link));
         }
-        settings::UseSettingsLocation({});
+        settings::useSettingsLocation({});
         if (!c.file.isEmpty()) QFile::remove(c.file);
     }
 }
@@ -662,7 +677,7 @@ TEST_F(SettingsLocationTest, FolderNamesFromTheEnvironmentThatAreNoTextAreRefuse
         const ScopedVariable homeVariable("HOME", c.home);
         const ScopedVariable configVariable("XDG_CONFIG_HOME", c.configHome);
         const ScopedVariable dataVariable("XDG_DATA_DIRS", c.dataDirs);
-        const settings::LocationInputs in = settings::ThisProcess(root + "bin/");
+        const platform::LocationInputs in = platform::ThisProcess(root + "bin/");
         const SettingsLocation location = started(in);
         EXPECT_EQ(location.writable(), c.writable);
         EXPECT_TRUE(location.problem.contains(c.named)) << location.problem.toStdString();
@@ -682,39 +697,26 @@ TEST_F(SettingsLocationTest, FolderNamesFromTheEnvironmentThatAreNoTextAreRefuse
 
 // --help runs the checks of a start without making anything: whatever the folders are like, it gives the location
 // and the message of the start that follows.
-TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives) {
-    const auto everything = [&] {
-        QStringList paths;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) paths << it.next();
-        paths.sort();
-        return paths;
-    };
-    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
-    struct Case {
-        const char* what;
-        std::function<void(settings::LocationInputs&)> arrange;
-        bool writable;
-        bool asOrdinaryUser = false;
-    };
-    const Case cases[] = {
-        {"a first start", [](settings::LocationInputs&) {}, true},
-        {"a later start", [&](settings::LocationInputs& in) { started(in); }, true},
+// What --help is checked against: the folders of a first and a later start, and of each start that writes
+// nothing or reads no delivered file.
+std::vector<CheckCase> SettingsLocationTest::checkCases(uid_t someone) {
+    return {
+        {"a first start", [](platform::LocationInputs&) {}, true},
+        {"a later start", [this](platform::LocationInputs& in) { started(in); }, true},
         {"XDG_CONFIG_HOME is a file",
-         [&](settings::LocationInputs& in) {
+         [this](platform::LocationInputs& in) {
              writeFileBytes(root + "config-file", "not a folder");
              in.environment.insert("XDG_CONFIG_HOME", root + "config-file");
          },
          false},
         {"a settings folder others can write",
-         [&](settings::LocationInputs&) {
+         [this](platform::LocationInputs&) {
              ASSERT_TRUE(QDir().mkpath(root + "home/.config/horaweld"));
              setMode(root + "home/.config/horaweld", 0777);
          },
          false},
         {"a home of another user, run by root",
-         [&](settings::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              ASSERT_TRUE(QDir().mkpath(root + "other"));
              ASSERT_EQ(::chown(QFile::encodeName(root + "other").constData(), someone, someone), 0);
              in.environment.insert("HOME", root + "other");
@@ -722,7 +724,7 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          false},
         {"a home the user cannot write",
-         [&](settings::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              for (const QString& path : {root, root + "home"}) {
                  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
              }
@@ -732,7 +734,7 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          false, true},
         {"a delivered file the user cannot read",
-         [&](settings::LocationInputs& in) {
+         [this, someone](platform::LocationInputs& in) {
              for (const QString& path : {root, root + "home"}) {
                  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), someone, someone), 0);
              }
@@ -743,11 +745,23 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
          },
          true, true},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives) {
+    const auto everything = [&] {
+        QStringList paths;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+        paths.sort();
+        return paths;
+    };
+    const uid_t someone = ::geteuid() == 0 ? 65534 : ::geteuid();
+    for (const CheckCase& c : checkCases(someone)) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(root + "home").removeRecursively());
         ASSERT_TRUE(QDir().mkpath(root + "home"));
-        settings::LocationInputs in = inputs();
+        platform::LocationInputs in = inputs();
         c.arrange(in);
         std::optional<OrdinaryUser> ordinary;
         if (c.asOrdinaryUser) {
@@ -755,7 +769,7 @@ TEST_F(SettingsLocationTest, CheckWithoutMakingGivesWhatTheStartThatFollowsGives
             if (!ordinary->active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
         }
         const QStringList before = everything();
-        const SettingsLocation checked = settings::CheckSettingsLocation(settings::DecideSettingsLocation(in), in.uid);
+        const SettingsLocation checked = settings::checkSettingsLocation(settings::decideSettingsLocation(in), in.uid);
         EXPECT_EQ(everything(), before) << "checking makes nothing";
         const SettingsLocation start = started(in);
         ordinary.reset();

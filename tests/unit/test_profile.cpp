@@ -115,22 +115,22 @@ QString perform(const Call& call, const QString& path) {
     QString buffer;
     switch (call.op) {
         case Op::GetString:
-            platform::GetPrivateProfileString(section, key, text, buffer, 32767, path);
+            settings::GetPrivateProfileString(section, key, text, buffer, 32767, path);
             return buffer;
         case Op::GetInt:
-            return QString::number(platform::GetPrivateProfileInt(section, key, call.number, path));
+            return QString::number(settings::GetPrivateProfileInt(section, key, call.number, path));
         case Op::GetSection:
-            platform::GetPrivateProfileSection(section, buffer, 32767, path);
+            settings::GetPrivateProfileSection(section, buffer, 32767, path);
             return shownList(buffer);
         case Op::GetSectionNames:
-            platform::GetPrivateProfileSectionNames(buffer, 32767, path);
+            settings::GetPrivateProfileSectionNames(buffer, 32767, path);
             return shownList(buffer);
         case Op::Set:
-            return platform::WritePrivateProfileString(section, key, text, path) ? "true" : "false";
+            return settings::WritePrivateProfileString(section, key, text, path) ? "true" : "false";
         case Op::DeleteKey:
-            return platform::WritePrivateProfileString(section, key, std::nullopt, path) ? "true" : "false";
+            return settings::WritePrivateProfileString(section, key, std::nullopt, path) ? "true" : "false";
         case Op::DeleteSection:
-            return platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, path) ? "true" : "false";
+            return settings::WritePrivateProfileString(section, std::nullopt, std::nullopt, path) ? "true" : "false";
     }
     return {};
 }
@@ -149,8 +149,8 @@ const QByteArray kNulsOfBothOrders = QByteArray("[s]\r\nk=v\r\n") + QByteArray("
 
 QByteArray intFile(const char* value) { return ini("[s]⏎k=") + value + "\r\n"; }
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> table = {
+std::vector<Row> readingRows() {
+    return {
         // Reading names and values
         {"keys_ignore_ascii_case", ini("[section1]⏎name1=val1⏎"), getString("section1", "NaMe1"), "val1", {}},
         {"sections_ignore_ascii_case", ini("[section1]⏎name1=val1⏎"), getString("SECTION1", "name1"), "val1", {}},
@@ -197,7 +197,11 @@ const std::vector<Row>& rows() {
         {"lf_only_line_ends", QByteArray("[s]\nk=v\n[t]\nk=w\n"), getString("t", "k"), "w", {}},
         {"last_line_without_line_end", QByteArray("[s]\r\nk=v"), getString("s", "k"), "v", {}},
         {"bracket_without_close_is_no_header", ini("[s]⏎[t⏎k=v⏎"), getString("s", "k"), "v", {}},
+    };
+}
 
+std::vector<Row> integerRows() {
+    return {
         // Reading integers
         {"int_missing_key", ini("[s]⏎j=1⏎"), getInt("s", "k"), "7", {}},
         {"int_missing_file", std::nullopt, getInt("s", "k"), "7", {}},
@@ -216,7 +220,11 @@ const std::vector<Row>& rows() {
         {"int_fraction_cut", intFile("1.5"), getInt("s", "k"), "1", {}},
         {"int_negative_fraction_cut", intFile("-1.5"), getInt("s", "k"), "-1", {}},
         {"int_hex_is_not_read", intFile("0x10"), getInt("s", "k"), "0", {}},
+    };
+}
 
+std::vector<Row> sectionRows() {
+    return {
         // Reading a whole section
         {"section_lines_as_they_stand",
          ini("[s]⏎name1=val1⏎name2=⏎name3⏎name4=val4⏎"),
@@ -243,7 +251,11 @@ const std::vector<Row>& rows() {
         {"section_names_in_order", ini("x=0⏎[a]⏎x=1⏎[b]⏎;[c]⏎"), sectionNames(), "a|b||", {}},
         {"section_names_list_duplicates_once", ini("[a]⏎[b]⏎[A]⏎"), sectionNames(), "a|b||", {}},
         {"section_names_of_missing_file", std::nullopt, sectionNames(), "|", {}},
+    };
+}
 
+std::vector<Row> writingRows() {
+    return {
         // Writing
         {"new_file", std::nullopt, set("App", "key", "string"), "true", ini("[App]⏎key=string⏎")},
         {"new_key_at_end_of_section", ini("[App1]⏎key1=a⏎[App2]⏎"), set("App1", "key2", "b"), "true",
@@ -290,6 +302,12 @@ const std::vector<Row>& rows() {
         {"cr_file_written_with_cr", QByteArray("[s]\rk=v\r"), set("s", "n", "2"), "true",
          QByteArray("[s]\rk=v\rn=2\r")},
         {"single_line_file_written_with_crlf", QByteArray("[a]"), set("b", "x", "y"), "true", ini("[a]⏎[b]⏎x=y⏎")},
+    };
+}
+
+std::vector<Row> deletionRows() {
+    return {
+        // Deleting
         {"delete_key_keeps_header", ini("[App1]⏎key2=b⏎"), deleteKey("App1", "key2"), "true", ini("[App1]⏎")},
         {"delete_key_ignores_case", ini("[App1]⏎key1=a⏎key2=b⏎"), deleteKey("app1", "KEY1"), "true",
          ini("[App1]⏎key2=b⏎")},
@@ -304,7 +322,11 @@ const std::vector<Row>& rows() {
         {"delete_first_duplicate_section", ini("[a]⏎x=1⏎[b]⏎[a]⏎y=2⏎"), deleteSection("a"), "true",
          ini("[b]⏎[a]⏎y=2⏎")},
         {"delete_missing_section_succeeds", ini("[App1]⏎k=1⏎"), deleteSection("App2"), "true", {}},
+    };
+}
 
+std::vector<Row> textRows() {
+    return {
         // Text
         {"cp932_key_read",
          ini("[Arbeit]⏎" CP_TIRCONNAIL "=1010101010101⏎"),
@@ -344,6 +366,11 @@ const std::vector<Row>& rows() {
         {"bom_file_section_names", ini(UTF8_BOM "[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
         {"bom_file_written_as_utf8_and_keeps_its_mark", ini(UTF8_BOM "[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
          ini(UTF8_BOM "[s]⏎k=ティル⏎k2=ソé⏎")},
+    };
+}
+
+std::vector<Row> byteOrderMarkRows() {
+    return {
         // U+FEFF inside a UTF-8 file is a character like any other, also where a name or a line begins.
         {"bom_file_section_name_opening_with_feff",
          ini(UTF8_BOM "[a]⏎[" UTF8_BOM "b]⏎"),
@@ -370,6 +397,11 @@ const std::vector<Row>& rows() {
          "true", utf16("[s]⏎k=1⏎[t]⏎k=表⏎", QStringConverter::Utf16BE)},
         {"utf16_file_with_odd_byte_read", utf16("[s]⏎k=1⏎") + "x", getString("s", "k"), "1", {}},
         {"utf16_file_with_odd_byte_not_written", utf16("[s]⏎k=1⏎") + "x", set("s", "k", "2"), "false", {}},
+    };
+}
+
+std::vector<Row> utf16Rows() {
+    return {
         // Without a mark, UTF-16 shows in its NUL bytes: every character below U+0100 has one, the second byte of
         // the unit in little-endian order, the first in big-endian order.
         {"utf16_file_without_mark_read", utf16WithoutMark("[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
@@ -399,6 +431,11 @@ const std::vector<Row>& rows() {
          utf16WithoutMark("[s]⏎k=1⏎") + QByteArray("\x00\xD8", 2), set("t", "k", "2"), "false", {}},
         {"utf16_file_without_mark_change_that_would_make_it_read_otherwise_refused", utf16WithoutMark("表⏎[s]⏎k=1⏎"),
          set("s", "k", "ティルコネイルソ表ティルコネイルソ表ティルコネイルソ表ティルコネイル"), "false", {}},
+    };
+}
+
+std::vector<Row> undecidedRows() {
+    return {
         // NUL bytes as often in both places: no byte order can be told, so the file reads as bytes and is never
         // written.
         {"nul_bytes_of_both_orders_alike_read_as_bytes", kNulsOfBothOrders, getString("s", "k"), "v", {}},
@@ -448,6 +485,18 @@ const std::vector<Row>& rows() {
          "k=a|z=1||",
          {}},
     };
+}
+
+// The whole table, group after group.
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = [] {
+        std::vector<Row> all;
+        for (const auto& group : {readingRows(), integerRows(), sectionRows(), writingRows(), deletionRows(), textRows(),
+                                  byteOrderMarkRows(), utf16Rows(), undecidedRows()}) {
+            all.insert(all.end(), group.begin(), group.end());
+        }
+        return all;
+    }();
     return table;
 }
 
@@ -494,7 +543,7 @@ class ProfileBytes : public ::testing::Test {
 TEST_F(ProfileBytes, LengthCountsCp932Bytes) {
     writeFileBytes(path, ini("[s]⏎k=" CP_SO CP_HYO "⏎"));
     QString value;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
     EXPECT_EQ(value, u8("ソ表"));
 }
 
@@ -503,10 +552,10 @@ TEST_F(ProfileBytes, LengthCountsUtf8BytesInUtf8File) {
         SCOPED_TRACE(mark.isEmpty() ? "without a mark" : "with the mark");
         writeFileBytes(path, mark + ini("[s]⏎k=ソ表⏎"));
         QString value;
-        EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
+        EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 32767, path), 6u);
         EXPECT_EQ(value, u8("ソ表"));
         // Five bytes: ソ and the first two of the three bytes of 表, which decode as replacement characters.
-        EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 6, path), 5u);
+        EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 6, path), 5u);
         EXPECT_TRUE(value.startsWith(u8("ソ\uFFFD")) && !value.contains(u8("表"))) << value.toStdString();
     }
 }
@@ -514,13 +563,13 @@ TEST_F(ProfileBytes, LengthCountsUtf8BytesInUtf8File) {
 TEST_F(ProfileBytes, ValueOpeningWithFeffInBomFileKeepsIt) {
     writeFileBytes(path, ini(UTF8_BOM "[s]⏎k=" UTF8_BOM "v⏎"));
     QString value;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 32767, path), 4u);
     EXPECT_EQ(value, QString(QChar(0xFEFF)) + QChar(u'v'));
 }
 
 TEST_F(ProfileBytes, LengthOfDefaultCountsCp932Bytes) {
     QString value;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", u8("表  "), value, 32767, path), 2u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", u8("表  "), value, 32767, path), 2u);
     EXPECT_EQ(value, u8("表"));
 }
 
@@ -528,19 +577,19 @@ TEST_F(ProfileBytes, CutFallsOnBytesBeforeDecoding) {
     writeFileBytes(path, ini("[s]⏎k=" CP_SO CP_HYO "x⏎"));
     QString value;
     // Three bytes fit a buffer of four: ソ and the lead byte of 表, which alone decodes as U+FFFD.
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 4, path), 3u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 4, path), 3u);
     EXPECT_EQ(value, u8("ソ\uFFFD"));
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 3, path), 2u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 3, path), 2u);
     EXPECT_EQ(value, u8("ソ"));
 }
 
 TEST_F(ProfileBytes, TinyBuffers) {
     writeFileBytes(path, ini("[s]⏎k=abc⏎"));
     QString value = "unchanged";
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 1, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 1, path), 0u);
     EXPECT_EQ(value, QString());
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", value, 0, path), 0u);
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "missing", "abcdef", value, 4, path), 3u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", value, 0, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "missing", "abcdef", value, 4, path), 3u);
     EXPECT_EQ(value, "abc");
 }
 
@@ -548,18 +597,18 @@ TEST_F(ProfileBytes, SectionCountsBytesAndKeepsWholeElements) {
     writeFileBytes(path, ini("[s]⏎a=1⏎b=" CP_SO "⏎"));
     QString buffer;
     // "a=1\0" and "b=ソ\0" (five bytes) and the final NUL: ten bytes.
-    EXPECT_EQ(platform::GetPrivateProfileSection("s", buffer, 10, path), 9u);
+    EXPECT_EQ(settings::GetPrivateProfileSection("s", buffer, 10, path), 9u);
     EXPECT_EQ(shownList(buffer), u8("a=1|b=ソ||"));
-    EXPECT_EQ(platform::GetPrivateProfileSection("s", buffer, 9, path), 4u);
+    EXPECT_EQ(settings::GetPrivateProfileSection("s", buffer, 9, path), 4u);
     EXPECT_EQ(shownList(buffer), "a=1||");
-    EXPECT_EQ(platform::GetPrivateProfileSection("s", buffer, 1, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileSection("s", buffer, 1, path), 0u);
     EXPECT_EQ(shownList(buffer), "|");
 }
 
 TEST_F(ProfileBytes, SectionNamesCountBytes) {
     writeFileBytes(path, ini("[" CP_SO "]⏎[ab]⏎"));
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 6u);
+    EXPECT_EQ(settings::GetPrivateProfileSectionNames(buffer, 32767, path), 6u);
     EXPECT_EQ(shownList(buffer), u8("ソ|ab||"));
 }
 
@@ -575,13 +624,13 @@ TEST_F(ProfileRobustness, BinaryGarbageIsReadAndWrittenAsTextLines) {
     writeFileBytes(path, garbage);
 
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileString("Setting", "Adjust", "0", buffer, 32767, path), 1u);
-    platform::GetPrivateProfileSectionNames(buffer, 32767, path);
+    EXPECT_EQ(settings::GetPrivateProfileString("Setting", "Adjust", "0", buffer, 32767, path), 1u);
+    settings::GetPrivateProfileSectionNames(buffer, 32767, path);
     const QStringView listEnd(u"\0\0", 2);
     EXPECT_TRUE(buffer == QStringView(u"\0", 1) || buffer.indexOf(listEnd) == buffer.size() - 2)
         << "the list is well formed";
 
-    ASSERT_TRUE(platform::WritePrivateProfileString("Setting", QString("Adjust"), QString("1.5"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("Setting", QString("Adjust"), QString("1.5"), path));
     // The lines written use the garbage's first line end; one goes first when the garbage does not end with one.
     qsizetype firstEnd = 0;
     while (garbage[firstEnd] != '\r' && garbage[firstEnd] != '\n') ++firstEnd;
@@ -590,18 +639,18 @@ TEST_F(ProfileRobustness, BinaryGarbageIsReadAndWrittenAsTextLines) {
     EXPECT_EQ(readFileBytes(path),
               garbage + (endsWithLineEnd ? QByteArray() : eol) + "[Setting]" + eol + "Adjust=1.5" + eol)
         << "the garbage stays byte for byte";
-    EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
+    EXPECT_EQ(settings::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
 }
 
 TEST_F(ProfileRobustness, FileOfNulBytes) {
     writeFileBytes(path, QByteArray(4096, '\0'));
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
-    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 7, path), 7);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), path));
+    EXPECT_EQ(settings::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileInt("s", "k", 7, path), 7);
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), path));
     EXPECT_EQ(readFileBytes(path), QByteArray(4096, '\0') + ini("⏎[s]⏎k=v⏎"));
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "", buffer, 32767, path), 1u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "", buffer, 32767, path), 1u);
     EXPECT_EQ(buffer, "v");
 }
 
@@ -611,12 +660,12 @@ TEST_F(ProfileRobustness, TenMegabyteFile) {
     big += ini("[Setting]⏎Adjust=1.5⏎");
     writeFileBytes(path, big);
 
-    EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
+    EXPECT_EQ(settings::GetPrivateProfileInt("Setting", "Adjust", 7, path), 1);
     QString buffer;
-    const uint32_t placed = platform::GetPrivateProfileSection("MoonGate", buffer, 32767, path);
+    const uint32_t placed = settings::GetPrivateProfileSection("MoonGate", buffer, 32767, path);
     EXPECT_LE(placed, 32766u);
     EXPECT_TRUE(buffer.startsWith(QStringView(u"gate0=name\0gate1=name\0", 22)));
-    ASSERT_TRUE(platform::WritePrivateProfileString("Setting", QString("Top"), QString("15"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("Setting", QString("Top"), QString("15"), path));
     EXPECT_EQ(readFileBytes(path), big + "Top=15\r\n");
 }
 
@@ -626,18 +675,18 @@ TEST_F(ProfileRobustness, TenMegabyteLineWithoutLineEnds) {
     big[200] = '=';
     writeFileBytes(path, big);
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), path));
+    EXPECT_EQ(settings::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), path));
     EXPECT_EQ(readFileBytes(path), big + ini("⏎[s]⏎k=v⏎"));
 }
 
 TEST_F(ProfileRobustness, MissingFileReadsDefaults) {
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, path), 1u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d", buffer, 32767, path), 1u);
     EXPECT_EQ(buffer, "d");
-    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", -1, path), -1);
-    EXPECT_EQ(platform::GetPrivateProfileSection("s", buffer, 32767, path), 0u);
-    EXPECT_EQ(platform::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileInt("s", "k", -1, path), -1);
+    EXPECT_EQ(settings::GetPrivateProfileSection("s", buffer, 32767, path), 0u);
+    EXPECT_EQ(settings::GetPrivateProfileSectionNames(buffer, 32767, path), 0u);
     EXPECT_FALSE(QFileInfo::exists(path)) << "reads never create the file";
 }
 
@@ -645,41 +694,41 @@ TEST_F(ProfileRobustness, ParentIsRegularFileWriteFails) {
     const QString parent = dir.filePath("notAFolder");
     writeFileBytes(parent, "plain file");
     const QString impossible = parent + "/Horaweld.ini";
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), impossible));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), impossible));
     EXPECT_EQ(readFileBytes(parent), "plain file");
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, impossible), 1u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d", buffer, 32767, impossible), 1u);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"notAFolder"});
 }
 
 TEST_F(ProfileRobustness, MissingFolderWriteFails) {
     const QString impossible = dir.filePath("missing/Horaweld.ini");
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), impossible));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), impossible));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{});
 }
 
 TEST_F(ProfileRobustness, FolderInPlaceOfFileWriteFails) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("Horaweld.ini"));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), path));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", std::nullopt, std::nullopt, path));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), path));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", std::nullopt, std::nullopt, path));
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, path), 1u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d", buffer, 32767, path), 1u);
 }
 
 TEST_F(ProfileRobustness, EmptyFileNameWriteFails) {
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("v"), QString()));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", QString("k"), QString("v"), QString()));
     QString buffer;
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 32767, QString()), 1u);
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d", buffer, 32767, QString()), 1u);
 }
 
 // Also when the program runs as root, whom permissions do not stop.
 TEST_F(ProfileRobustness, ReadOnlyFileWriteFails) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=1⏎"));
 }
 
@@ -704,12 +753,12 @@ TEST_F(ProfileRobustness, ReadOnlyFileOrFolderWritesFailAndChangeNothing) {
         {
             OrdinaryUser user;
             if (!user.active()) GTEST_SKIP() << "as root, and unable to become an ordinary user";
-            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), QString("3"), path));
-            EXPECT_FALSE(platform::WritePrivateProfileString("New", QString("k"), QString("v"), path));
-            EXPECT_FALSE(platform::WritePrivateProfileString("Setting", QString("Adjust"), std::nullopt, path));
-            EXPECT_FALSE(platform::WritePrivateProfileString("MoonGate", std::nullopt, std::nullopt, path));
+            EXPECT_FALSE(settings::WritePrivateProfileString("Setting", QString("Adjust"), QString("3"), path));
+            EXPECT_FALSE(settings::WritePrivateProfileString("New", QString("k"), QString("v"), path));
+            EXPECT_FALSE(settings::WritePrivateProfileString("Setting", QString("Adjust"), std::nullopt, path));
+            EXPECT_FALSE(settings::WritePrivateProfileString("MoonGate", std::nullopt, std::nullopt, path));
             QString value;
-            platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+            settings::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
             EXPECT_EQ(value, "1.5") << "reads go on";
         }
         ASSERT_EQ(::chmod(folderPath.constData(), 0700), 0);
@@ -726,10 +775,10 @@ class ProfileAtomicWrite : public ProfileBytes {};
 
 TEST_F(ProfileAtomicWrite, LeavesNoTemporaryFile) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
-    ASSERT_TRUE(platform::WritePrivateProfileString("t", QString("k"), QString("3"), path));
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), std::nullopt, path));
-    ASSERT_TRUE(platform::WritePrivateProfileString("t", std::nullopt, std::nullopt, path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("t", QString("k"), QString("3"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), std::nullopt, path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("t", std::nullopt, std::nullopt, path));
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{"Horaweld.ini"});
 }
@@ -747,7 +796,7 @@ TEST_F(ProfileAtomicWrite, RemovesTemporaryFilesOnlyOfDeadWriters) {
     ASSERT_TRUE(liveWriter.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(liveWriter.handle(), LOCK_EX | LOCK_NB), 0);
 
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     EXPECT_EQ(readFileBytes(path), ini("[s]⏎k=2⏎"));
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{".Horaweld.ini.tmp-4243-0", ".Horaweld.ini.tmp-mine",
                                                       ".Other.ini.tmp-1-2", "Horaweld.ini"}));
@@ -761,7 +810,7 @@ TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {
     struct stat before {};
     ASSERT_EQ(::fstat(reader.handle(), &before), 0);
 
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
 
     struct stat after {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
@@ -773,7 +822,7 @@ TEST_F(ProfileAtomicWrite, ReplacesTheFileInsteadOfRewritingIt) {
 TEST_F(ProfileAtomicWrite, KeepsPermissionBits) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -781,7 +830,7 @@ TEST_F(ProfileAtomicWrite, KeepsPermissionBits) {
 
 TEST_F(ProfileAtomicWrite, NewFileFollowsUmask) {
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("1"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("1"), path));
     ::umask(mask);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -799,7 +848,7 @@ TEST_F(ProfileAtomicWrite, FailedWriteLeavesOldFileIntact) {
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = platform::WritePrivateProfileString("s", QString("k"), bigValue, path);
+    const bool written = settings::WritePrivateProfileString("s", QString("k"), bigValue, path);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
 
@@ -812,23 +861,23 @@ TEST_F(ProfileAtomicWrite, WritesThroughSymbolicLink) {
     const QString target = dir.filePath("real.ini");
     writeFileBytes(target, ini("[s]⏎k=1⏎"));
     ASSERT_TRUE(QFile::link(target, path));
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", QString("k"), QString("2"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", QString("k"), QString("2"), path));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(readFileBytes(target), ini("[s]⏎k=2⏎"));
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"Horaweld.ini", "real.ini"}));
 }
 
 TEST_F(ProfileAtomicWrite, HandEditSeenByNextRead) {
-    ASSERT_TRUE(platform::WritePrivateProfileString("Setting", QString("Adjust"), QString("1.5"), path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("Setting", QString("Adjust"), QString("1.5"), path));
     QString value;
-    platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+    settings::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
     EXPECT_EQ(value, "1.5");
     writeFileBytes(path, ini("[Setting]⏎Adjust=-3⏎"));
-    platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+    settings::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
     EXPECT_EQ(value, "-3");
-    EXPECT_EQ(platform::GetPrivateProfileInt("Setting", "Adjust", 0, path), -3);
+    EXPECT_EQ(settings::GetPrivateProfileInt("Setting", "Adjust", 0, path), -3);
     QFile::remove(path);
-    platform::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
+    settings::GetPrivateProfileString("Setting", "Adjust", "0", value, 32767, path);
     EXPECT_EQ(value, "0");
 }
 

@@ -12,9 +12,9 @@
 #include "arbeit/clsConfirmDialog.h"
 #include "arbeit/frmArbeit.h"
 #include "strip/frmMain.h"
-#include "platform/Animation.h"
-#include "platform/Form.h"
-#include "platform/WindowSystem.h"
+#include "platform/windowing/Animation.h"
+#include "platform/windowing/Form.h"
+#include "platform/windowing/WindowSystem.h"
 #include "x11/X11Test.h"
 
 namespace {

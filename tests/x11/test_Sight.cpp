@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "clock/RealDate.h"
-#include "platform/Visibility.h"
+#include "platform/windowing/Visibility.h"
 #include "strip/frmMain.h"
 #include "support/PaintCounter.h"
 #include "x11/X11Test.h"

@@ -1,7 +1,7 @@
 // Without xcb the program asks the window system nothing beyond Qt: windows keep to Qt's own stay-on-top flag,
 // every property change still reaches them, frames are Qt's idea of them, Qt flushes when it likes, no
 // notification area is found, and a window is out of sight only when Qt says it is not exposed.
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace platform {
 

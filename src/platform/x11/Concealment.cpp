@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/Connection.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace platform::x11 {
 

@@ -1,5 +1,5 @@
 // The notification area: the window that holds the screen's system-tray selection.
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/Connection.h"
 
 namespace platform {

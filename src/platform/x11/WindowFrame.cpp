@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <cmath>
 
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/Connection.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The window manager's layers and states of a window, its owner, and the events the X server sends a window.
 #include <QVector>
 
-#include "platform/WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/Connection.h"
 
 namespace platform {

@@ -1,0 +1,78 @@
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+#include "strip/frmMain.h"
+#include "common/modCommon.h"
+#include "app/CommandLine.h"
+#include "platform/system/AppInfo.h"
+#include "platform/system/ClockSource.h"
+#include "platform/desktop/Display.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/desktop/SessionBus.h"
+#include "platform/system/Signals.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/Translations.h"
+#include "settings/SettingsLocation.h"
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line is read before Qt starts, so --help and --version work without a display, and a wrong
+    // option ends the program before any window exists.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const platform::LocationInputs inputs = platform::ThisProcess(GetAppPath());
+    const settings::SettingsLocation decided = settings::decideSettingsLocation(inputs);
+    const CommandLineRequest request = ReadCommandLine(arguments);
+    switch (request.action) {
+        case CommandLineAction::ShowHelp:
+            // The checks of a start, without making anything, so the help says what a start would do.
+            print(stdout, UsageText(settings::checkSettingsLocation(decided, inputs.uid)));
+            return 0;
+        case CommandLineAction::ShowVersion:
+            print(stdout, VersionText() + QLatin1Char('\n'));
+            return 0;
+        case CommandLineAction::Refuse:
+            print(stderr, request.error + QLatin1Char('\n') + UsageLine() +
+                              QStringLiteral("Try 'horaweld --help' for more information.\n"));
+            return kExitUsage;
+        case CommandLineAction::Run:
+            break;
+    }
+
+    // Before the application object: on a Wayland session the clock runs through the X server, if there is one.
+    platform::PrepareDisplay(arguments);
+    // Without a display to connect to, one line says so instead of Qt's abort; a platform that cannot place the
+    // window is named once it is connected.
+    platform::WatchDisplayConnection();
+    // Before the toolkit touches the session bus: one that takes connections and never answers is left out, or
+    // no window would ever show.
+    platform::LeaveOutSilentBuses();
+    QApplication app(argc, argv);
+    platform::DisplayConnected();
+    QApplication::setApplicationName(platform::AppTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/horaweld.png")));
+    platform::InstallFontSubstitutes();
+    platform::InstallToolkitTranslations();
+
+    const settings::SettingsLocation location = settings::prepareSettingsLocation(decided, inputs.uid);
+    if (!location.problem.isEmpty()) print(stderr, location.problem + QLatin1Char('\n'));
+    settings::useSettingsLocation(location);
+
+    const platform::SingleInstance instance;
+    const platform::SystemClock clock;
+    frmMain main(clock, location.folder, [&instance] { return instance.PrevInstance(); });
+    if (!main.Form_Load()) return 0;
+
+    // A request to end the session or the process closes the window as the close box would, so the window's
+    // place is stored.
+    platform::CloseOnTermination(main);
+
+    main.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,22 @@
+#include "platform/windowing/Screen.h"
+
+#include "platform/windowing/Dialogs.h"
+#include "platform/windowing/Visibility.h"
+
+namespace platform {
+
+bool Desktop::QueryWorkArea(RECT& area) const { return platform::QueryWorkArea(area); }
+bool Desktop::QueryCaptionHeight(int32_t& height) const { return platform::QueryCaptionHeight(height); }
+void Desktop::ShowCriticalMessage(const QString& text) const { platform::ShowCriticalMessage(text); }
+std::unique_ptr<VisibilityWatch> Desktop::WatchVisibility(QWidget& window) const {
+    return platform::WatchVisibility(window);
+}
+
+std::vector<ScreenArea> Desktop::Screens() const { return QueryScreens(); }
+
+const Desktop& SystemDesktop() {
+    static const Desktop desktop;
+    return desktop;
+}
+
+}  // namespace platform
