@@ -29,6 +29,7 @@
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
 #include "arbeit/clsConfirmDialog.h"
+#include "arbeit/frmArbeit.h"
 #include "calibration/frmCalibrate.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"
