@@ -10,9 +10,7 @@
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "common/WindowText.h"
-#include "common/modCommon.h"
 #include "common/modCommonScreen.h"
-#include "moongate/Rotation.h"
 #include "platform/WindowPlace.h"
 
 namespace {
@@ -62,7 +60,7 @@ frmMain::~frmMain() = default;
 void frmMain::watchSight() {
     m_sight = m_desktop.WatchVisibility(*this);
     connect(m_sight.get(), &platform::VisibilityWatch::changed, this, [this] {
-        if (m_shownTitleDay < 0) return;
+        if (!m_texts.titleShown()) return;
         if (m_sight->Seen()) {
             tmrTimer.fireNow();
         } else {
@@ -76,11 +74,21 @@ void frmMain::connectCommands() {
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     // A new offset, from the arrows or the calibration, shows at once.
     connect(&m_gameClock, &RunningClock::adjusted, this, [this] { tmrTimer.fireNow(); });
-    mnuPopupQuit.onClick(this, [this] { mnuPopupQuit_Click(); });
     connectArbeitCommands();
-    mnuPopupWeekdayEffect.onClick(this, [this] { mnuPopupWeekdayEffect_Click(); });
-    mnuPopupMoongateList.onClick(this, [this] { mnuPopupMoongateList_Click(); });
-    mnuPopupAlert.onClick(this, [this] { mnuPopupAlert_Click(); });
+    const std::pair<platform::MenuItem*, void (frmMain::*)()> commands[] = {
+        {&mnuPopupQuit, &frmMain::mnuPopupQuit_Click},
+        {&mnuPopupWeekdayEffect, &frmMain::mnuPopupWeekdayEffect_Click},
+        {&mnuPopupMoongateList, &frmMain::mnuPopupMoongateList_Click},
+        {&mnuPopupAlert, &frmMain::mnuPopupAlert_Click},
+        {&mnuPopupCalibrate, &frmMain::mnuPopupCalibrate_Click},
+        {&mnuPopupVersioninfo, &frmMain::mnuPopupVersioninfo_Click},
+        {&mnuPopupAlwaysontop, &frmMain::mnuPopupAlwaysontop_Click},
+        {&mnuPopupHideRealDatetime, &frmMain::mnuPopupHideRealDatetime_Click},
+        {&mnuPopupForeColor, &frmMain::mnuPopupForeColor_Click},
+        {&mnuPopupBackColor, &frmMain::mnuPopupBackColor_Click},
+    };
+    for (const auto& [item, command] : commands) item->onClick(this, [this, command] { (this->*command)(); });
+    cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
     // The alerts due are given on each tick, and a new choice of them is scheduled at once and shown at once in
     // every window that shows it, whichever window it was made in.
     connect(&m_gameClock, &GameClockView::movedOn, this, [this] { m_alerts->Check(m_gameClock.Adjust()); });
@@ -89,13 +97,6 @@ void frmMain::connectCommands() {
         if (alertSetting()) alertSetting()->ShowWatched();
         emit m_watch.changed();
     });
-    mnuPopupCalibrate.onClick(this, [this] { mnuPopupCalibrate_Click(); });
-    mnuPopupVersioninfo.onClick(this, [this] { mnuPopupVersioninfo_Click(); });
-    cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
-    mnuPopupAlwaysontop.onClick(this, [this] { mnuPopupAlwaysontop_Click(); });
-    mnuPopupHideRealDatetime.onClick(this, [this] { mnuPopupHideRealDatetime_Click(); });
-    mnuPopupForeColor.onClick(this, [this] { mnuPopupForeColor_Click(); });
-    mnuPopupBackColor.onClick(this, [this] { mnuPopupBackColor_Click(); });
 }
 
 bool frmMain::Form_Load() {
@@ -104,7 +105,7 @@ bool frmMain::Form_Load() {
     tmrTimer.setEnabled(true);
     lblReal.setCaption(formatRealDate(m_clock.now()));
     setCaption(QStringLiteral("Horaweld"));
-    loadMoongateList();
+    m_texts.loadMoongateList();
     LoadWindowPosition();
     m_gameClock.loadAdjust(m_settings.adjust());
     mnuPopupAlwaysontop.setChecked(m_settings.alwaysOnTop());
@@ -143,7 +144,7 @@ void frmMain::runTimer() {
     if (m_sight->Seen()) {
         tmrTimer_Timer();
     } else {
-        titleTick();
+        m_texts.showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, Adjust()).day);
     }
     // The windows that follow the game clock (the timetable's title and first row) hear of the tick once it has
     // stored the game day, so their passes ride on it instead of waking by themselves.
@@ -152,70 +153,13 @@ void frmMain::runTimer() {
 
 void frmMain::tmrTimer_Timer() {
     const platform::LocalDateTime now = m_clock.now();
-    // Formatting is the costly part of a tick, so each text is built only when what it shows has moved on.
-    const int64_t realSecond = secondKey(now);
-    if (realSecond != m_shownRealSecond) {
-        m_shownRealSecond = realSecond;
-        setIfChanged(lblReal, formatRealDate(now));
-    }
+    m_texts.showRealDate(now);
     // The kernel is asked once a real minute, on the tick that shows the minute's first second.
     if (m_syncMark.due(now)) checkClockSync(now);
-    const GameClock game = GameClock::at(now.secondsSinceMidnight, m_gameClock.Adjust());
-    showTitleDay(game.day);
-    // The weekday comes from the real date, so it is part of what the game-time text depends on.
-    const int32_t gameMinute = (now.dayOfWeek * 24 + game.hour) * 60 + game.minute;
-    if (gameMinute != m_shownGameMinute) {
-        m_shownGameMinute = gameMinute;
-        setIfChanged(lblTessary, gameTimeText(GetWeekdayName(now.dayOfWeek), game.hour, game.minute));
-    }
-    // The moongate takes the game day its hour lies in: in the half second in which the title's day number has
-    // already moved on, game 23:xx is still the evening of the day that is ending, whose gate stays open.
-    showGate(now, game.timeDay, game.hour);
-    const int16_t sector = shadowSector(game.secondOfDay);
-    if (sector != m_shownSector) {
-        m_shownSector = sector;
-        setIfChanged(lblDirection, GetShadowDirection(game.secondOfDay));
-    }
+    m_texts.showGameClock(now);
     m_snapping.snapIfMoved();
     if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
 }
-
-// The moongate: its rotation counts real days from the computer's date, without the offset.
-void frmMain::showGate(const platform::LocalDateTime& now, int16_t day, int16_t hour) {
-    const int32_t gate = GetMoongateIndex(moongate::realDayCount(now.year, now.month, now.day), day, hour) - 1;
-    if (gate != cboMoonGate.ListIndex()) cboMoonGate.setListIndex(gate);
-    // The state's caption stays in the middle of the room the row keeps for the widest of them.
-    m_row.keepGateStateCentred();
-    // The label is given the selected name on every tick; one that already shows it does no work.
-    lblMoongate.setCaption(gate >= 0 ? m_destinations[gate] : QString());
-    // Like the arrows' tooltip, the moongate's two are kept current on every tick but assigned, and built, only
-    // when the selection has moved.
-    const auto selected = static_cast<int16_t>(cboMoonGate.ListIndex());
-    if (selected != m_shownTipPosition) {
-        m_shownTipPosition = selected;
-        lblMoonGateLabel.setToolTipText(GetMoongateTip(selected));
-        lblMoongate.setToolTipText(lblMoonGateLabel.ToolTipText());
-    }
-}
-
-void frmMain::loadMoongateList() {
-    QStringList entries;
-    settingsAccess(m_settingsFolder, QStringLiteral("MoonGate")).EnumSectionString(entries);
-    m_destinations = moongate::stripNames(entries);
-    for (const QString& name : m_destinations) cboMoonGate.AddItem(name);
-    cboMoonGate.setListIndex(-1);
-}
-
-// The destination number (1..count) for a game day and hour; sets the state text. With an empty list there is no
-// destination (0) and the state stays as it is.
-int16_t frmMain::GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour) {
-    const moongate::Gate gate = moongate::gateAt(realDay, day, hour, cboMoonGate.ListCount());
-    if (gate.destination == 0) return 0;
-    setIfChanged(lblMoonGateLabel, moongate::stateText(gate.open));
-    return gate.destination;
-}
-
-QString frmMain::GetMoongateTip(int16_t position) const { return moongate::gateTip(m_destinations, position); }
 
 void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
 
@@ -259,16 +203,6 @@ double frmMain::nextTickMoment(const platform::LocalDateTime& now) const {
     return TickMoments::next(now.exactSeconds, adjust, watched, m_alerts->NextMoment(now, adjust));
 }
 
-void frmMain::titleTick() { showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, Adjust()).day); }
-
-void frmMain::showTitleDay(int16_t day) {
-    if (day != m_shownTitleDay) {
-        m_shownTitleDay = day;
-        setIfChanged(*this, titleText(day));
-    }
-    m_gameClock.setTessaryDay(day);
-}
-
 void frmMain::Form_MouseUp(Qt::MouseButton button) {
     if (button == Qt::RightButton) mnuPopup.PopupAtMouse();
 }
@@ -282,7 +216,7 @@ void frmMain::mnuPopupVersioninfo_Click() { m_windows.showVersion(); }
 void frmMain::mnuPopupMoongateList_Click() {
     // A timetable in sight needs the ticks of every second for its title, even from a strip nobody sees.
     m_windows.openTimetable([this] {
-        if (m_shownTitleDay >= 0) tmrTimer.reschedule();
+        if (m_texts.titleShown()) tmrTimer.reschedule();
     });
 }
 

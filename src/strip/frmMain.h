@@ -6,7 +6,6 @@
 // The job monitor's two menu items stay disabled for the whole run, so mnuPopupArbeitSetting_Click,
 // mnuPopupArbeitCheck_Click and LoadArbeitCheck are reached only from code (their tests).
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +25,9 @@
 #include "strip/LoginStartItem.h"
 #include "strip/StripRow.h"
 #include "strip/StripSettings.h"
+#include "strip/StripWatch.h"
 #include "strip/StripWindows.h"
+#include "strip/TickTexts.h"
 #include "strip/TickMoments.h"
 
 class JobMonitor;
@@ -131,10 +132,6 @@ class frmMain : public platform::Form {
     void connectCommands();
     void connectArbeitCommands();
     JobMonitor& jobMonitor();
-    // The tick of a strip nobody sees: the title, and the game day the other windows read.
-    void titleTick();
-    void showTitleDay(int16_t day);
-    void showGate(const platform::LocalDateTime& now, int16_t day, int16_t hour);
     double nextTickMoment(const platform::LocalDateTime& now) const;
     void checkClockSync(const platform::LocalDateTime& now);
     void keepOnTop(bool on);
@@ -142,9 +139,6 @@ class frmMain : public platform::Form {
     void LoadWindowPosition();
     void SaveWindowPosition();
     void ArrangeLabels(bool hide);
-    void loadMoongateList();
-    int16_t GetMoongateIndex(int32_t realDay, int16_t day, int16_t hour);
-    QString GetMoongateTip(int16_t position) const;
 
     const platform::ClockSource& m_clock;
     QString m_settingsFolder;
@@ -154,39 +148,19 @@ class frmMain : public platform::Form {
     RunningClock m_gameClock{[this](float adjust) { return m_settings.storeAdjust(adjust); }};
     std::unique_ptr<clsAlerts> m_alerts;
 
-    // The alerts' choice of destinations, as the timetable reads and changes it.
-    class StripWatch final : public DestinationWatch {
-      public:
-        explicit StripWatch(frmMain& strip) : m_strip(strip) {}
-        bool Watched(const QString& name) const override { return m_strip.alerts().Watched(name); }
-        bool setWatched(const QString& name, bool watched) override {
-            return m_strip.alerts().setWatched(name, watched);
-        }
-        void ShowSettings() override { m_strip.mnuPopupAlert_Click(); }
-
-      private:
-        frmMain& m_strip;
-    };
-    StripWatch m_watch{*this};
+    StripWatch m_watch{*m_alerts, [this] { mnuPopupAlert_Click(); }};
 
     StripWindows m_windows{*this, m_clock, m_gameClock, m_watch, *m_alerts, m_settingsFolder, m_desktop};
-    StripRow m_row{{lblRealTime, lblReal, picClockWarning, lblTessaryTime, lblTessary, updAdjust, lblDirectionLabel,
-                    lblDirection, lblMoonGateLabel, lblMoongate, cboMoonGate}};
+    StripControls m_controls{lblRealTime,       lblReal,      picClockWarning,  lblTessaryTime, lblTessary, updAdjust,
+                             lblDirectionLabel, lblDirection, lblMoonGateLabel, lblMoongate,    cboMoonGate};
+    StripRow m_row{m_controls};
+    TickTexts m_texts{*this, m_controls, m_row, m_gameClock, m_settingsFolder};
     EdgeSnapping m_snapping{*this, m_desktop};
     TickMoments m_moments{m_clock};
     ClockSyncMark m_syncMark{m_clock, lblReal, picClockWarning};
     LoginStartItem m_loginStart{mnuPopup, mnuPopupLoginStart};
     // Made only when one of the job monitor's commands runs.
     std::unique_ptr<JobMonitor> m_jobMonitor;
-
-    // The names cboMoonGate holds, for the tooltips.
-    QStringList m_destinations;
-    // What the labels were last formatted from, so a tick that changes nothing formats nothing.
-    int64_t m_shownRealSecond = -1;
-    int16_t m_shownTitleDay = -1;
-    int32_t m_shownGameMinute = -1;
-    int16_t m_shownSector = -1;
-    int16_t m_shownTipPosition = -1;
     // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.
     std::unique_ptr<platform::VisibilityWatch> m_sight;
 };
