@@ -43,11 +43,14 @@ void JobMonitor::openSettings(const QString& gameTime) {
 
 frmArbeit* JobMonitor::window() const { return m_window && m_window->isVisible() ? m_window.get() : nullptr; }
 
-// Read as a number, the way the offset is read: "1", "1.0" and " 1" all mean on.
-bool JobMonitor::storedCheck() {
-    return adjustFromText(arbeitSettings(m_settingsFolder).GetString(checkKey(), QStringLiteral("0"))) == 1.0F;
+void JobMonitor::toggleCheck(platform::MenuItem& item) {
+    item.setChecked(!item.Checked());
+    arbeitSettings(m_settingsFolder).SetString(checkKey(), item.Checked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void JobMonitor::storeCheck(bool on) {
-    arbeitSettings(m_settingsFolder).SetString(checkKey(), on ? QStringLiteral("1") : QStringLiteral("0"));
+// Read as a number, the way the offset is read: "1", "1.0" and " 1" all mean on.
+bool JobMonitor::loadCheck(platform::MenuItem& item) {
+    clsIniFile ini = arbeitSettings(m_settingsFolder);
+    item.setChecked(adjustFromText(ini.GetString(checkKey(), QStringLiteral("0"))) == 1.0F);
+    return item.Checked();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "clock/RunningClock.h"
+#include "platform/Controls.h"
 
 class frmArbeit;
 
@@ -24,9 +25,10 @@ class JobMonitor {
     // The open settings window, or none.
     frmArbeit* window() const;
 
-    // The stored on/off flag.
-    bool storedCheck();
-    void storeCheck(bool on);
+    // The on/off item: toggleCheck turns its tick over and stores it; loadCheck gives it the stored flag and
+    // returns it.
+    void toggleCheck(platform::MenuItem& item);
+    bool loadCheck(platform::MenuItem& item);
 
   private:
     RunningClock& m_gameClock;

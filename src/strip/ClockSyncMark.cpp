@@ -3,8 +3,7 @@
 #include "clock/SyncWarning.h"
 #include "common/WindowText.h"
 
-ClockSyncMark::ClockSyncMark(const platform::ClockSource& clock, platform::Label& realDate,
-                             platform::WarningMark& mark)
+ClockSyncMark::ClockSyncMark(const platform::ClockSource& clock, platform::Label& realDate, platform::WarningMark& mark)
     : m_clock(clock), m_realDate(realDate), m_mark(mark) {}
 
 bool ClockSyncMark::due(const platform::LocalDateTime& now) const { return secondKey(now) / 60 != m_checkedMinute; }

@@ -51,7 +51,7 @@ SnapPlace SnapToEdges(const std::vector<SnapScreen>& screens, SnapPlace place, f
 }
 
 SnapPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height,
-                           float newWidth, float newHeight) {
+                         float newWidth, float newHeight) {
     const int32_t index = ScreenOfWindow(screens, place, width, height);
     if (index < 0) return place;
     const SnapRect& e = edgesOf(screens[static_cast<size_t>(index)]);

@@ -40,4 +40,4 @@ SnapPlace SnapToEdges(const std::vector<SnapScreen>& screens, SnapPlace place, f
 // The place of a window whose size changes from width x height to newWidth x newHeight: one whose right or bottom
 // side stands on the right or bottom edge of its work area keeps that side there; otherwise its top-left stays.
 SnapPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height,
-                           float newWidth, float newHeight);
+                         float newWidth, float newHeight);

@@ -16,9 +16,8 @@ enum class Key { Top, Left, Height, Width, AlwaysOnTop, HideRealDatetime, Adjust
 
 const QString& name(Key key) {
     static const QString names[] = {
-        QStringLiteral("Top"),         QStringLiteral("Left"),
-        QStringLiteral("Height"),      QStringLiteral("Width"),
-        QStringLiteral("AlwaysOnTop"), QStringLiteral("HideRealDatetime"),
+        QStringLiteral("Top"),    QStringLiteral("Left"),        QStringLiteral("Height"),
+        QStringLiteral("Width"),  QStringLiteral("AlwaysOnTop"), QStringLiteral("HideRealDatetime"),
         QStringLiteral("Adjust"),
     };
     return names[static_cast<size_t>(key)];
@@ -53,7 +52,9 @@ void StripSettings::storePlace(float top, float left, float height, float width,
 }
 
 bool StripSettings::alwaysOnTop() const { return section(m_folder).GetInteger(name(Key::AlwaysOnTop), 0) == 1; }
-bool StripSettings::hideRealDatetime() const { return section(m_folder).GetInteger(name(Key::HideRealDatetime), 0) == 1; }
+bool StripSettings::hideRealDatetime() const {
+    return section(m_folder).GetInteger(name(Key::HideRealDatetime), 0) == 1;
+}
 bool StripSettings::toggleAlwaysOnTop() const { return toggle(name(Key::AlwaysOnTop)); }
 bool StripSettings::toggleHideRealDatetime() const { return toggle(name(Key::HideRealDatetime)); }
 
@@ -75,6 +76,10 @@ void StripSettings::storeColour(bool foreground, int32_t colour) const {
     }
 }
 
-float StripSettings::adjust() const { return adjustFromText(section(m_folder).GetString(name(Key::Adjust), QStringLiteral("0"))); }
+float StripSettings::adjust() const {
+    return adjustFromText(section(m_folder).GetString(name(Key::Adjust), QStringLiteral("0")));
+}
 
-bool StripSettings::storeAdjust(float adjust) const { return section(m_folder).SetString(name(Key::Adjust), singleToText(adjust)); }
+bool StripSettings::storeAdjust(float adjust) const {
+    return section(m_folder).SetString(name(Key::Adjust), singleToText(adjust));
+}

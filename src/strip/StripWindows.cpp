@@ -12,8 +12,7 @@
 #include "platform/WindowPlace.h"
 
 StripWindows::StripWindows(platform::Form& strip, const platform::ClockSource& clock, RunningClock& gameClock,
-                           DestinationWatch& watch, clsAlerts& alerts, QString folder,
-                           const platform::Desktop& desktop)
+                           DestinationWatch& watch, clsAlerts& alerts, QString folder, const platform::Desktop& desktop)
     : m_strip(strip),
       m_clock(clock),
       m_gameClock(gameClock),

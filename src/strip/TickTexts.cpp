@@ -8,6 +8,15 @@
 #include "common/modCommon.h"
 #include "moongate/Rotation.h"
 
+namespace {
+
+const QString& adjustTip() {
+    static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
+    return tip;
+}
+
+}  // namespace
+
 TickTexts::TickTexts(platform::Form& window, const StripControls& controls, StripRow& row, RunningClock& gameClock,
                      QString folder)
     : m_window(window), m_c(controls), m_row(row), m_gameClock(gameClock), m_settingsFolder(std::move(folder)) {}
@@ -44,6 +53,10 @@ void TickTexts::showGameClock(const platform::LocalDateTime& now) {
         m_shownSector = sector;
         setIfChanged(m_c.direction, GetShadowDirection(game.secondOfDay));
     }
+}
+
+void TickTexts::showAdjustTip() {
+    if (m_c.adjust.toolTip() != adjustTip()) m_c.adjust.setToolTip(adjustTip());
 }
 
 void TickTexts::showTitleDay(int16_t day) {

@@ -25,6 +25,8 @@ class TickTexts {
     void showRealDate(const platform::LocalDateTime& now);
     // The game clock's texts: the title, the game time, the moongate and the direction.
     void showGameClock(const platform::LocalDateTime& now);
+    // The arrows' tooltip, given on every tick but assigned only when it differs.
+    void showAdjustTip();
     // The title alone, and the game day the other windows read, as a strip nobody sees keeps them.
     void showTitleDay(int16_t day);
     // Whether a tick has shown the title yet.

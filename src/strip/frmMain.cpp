@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "alerts/frmAlertSetting.h"
-#include "arbeit/JobMonitor.h"
 #include "arbeit/clsArbeit.h"
 #include "arbeit/frmArbeit.h"
 #include "clock/GameClock.h"
@@ -12,15 +11,6 @@
 #include "common/WindowText.h"
 #include "common/modCommonScreen.h"
 #include "platform/WindowPlace.h"
-
-namespace {
-
-const QString& adjustTip() {
-    static const QString tip = QStringLiteral("[↑]戻る [↓]進む");
-    return tip;
-}
-
-}  // namespace
 
 frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
                  std::function<bool()> earlierInstanceRunning, const platform::Desktop& desktop)
@@ -53,19 +43,13 @@ frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
     connectCommands();
 }
 
-frmMain::~frmMain() = default;
-
 // Back in sight, the tick runs before the first frame is painted, so that frame shows the present texts; out of
 // sight, the next wake-up is the title's or an alert's. The first tick comes as ever, an interval after the load.
 void frmMain::watchSight() {
     m_sight = m_desktop.WatchVisibility(*this);
     connect(m_sight.get(), &platform::VisibilityWatch::changed, this, [this] {
         if (!m_texts.titleShown()) return;
-        if (m_sight->Seen()) {
-            tmrTimer.fireNow();
-        } else {
-            tmrTimer.reschedule();
-        }
+        m_sight->Seen() ? tmrTimer.fireNow() : tmrTimer.reschedule();
     });
 }
 
@@ -74,8 +58,8 @@ void frmMain::connectCommands() {
     connect(&updAdjust, &platform::UpDown::DownClick, this, [this] { updAdjust_DownClick(); });
     // A new offset, from the arrows or the calibration, shows at once.
     connect(&m_gameClock, &RunningClock::adjusted, this, [this] { tmrTimer.fireNow(); });
-    connectArbeitCommands();
     const std::pair<platform::MenuItem*, void (frmMain::*)()> commands[] = {
+        {&mnuPopupArbeitSetting, &frmMain::mnuPopupArbeitSetting_Click},
         {&mnuPopupQuit, &frmMain::mnuPopupQuit_Click},
         {&mnuPopupWeekdayEffect, &frmMain::mnuPopupWeekdayEffect_Click},
         {&mnuPopupMoongateList, &frmMain::mnuPopupMoongateList_Click},
@@ -89,12 +73,17 @@ void frmMain::connectCommands() {
     };
     for (const auto& [item, command] : commands) item->onClick(this, [this, command] { (this->*command)(); });
     cboMoonGate.onClick(this, [this] { cboMoonGate_Click(); });
+    // The menu has already turned the tick over when it reports the click; the command turns it over itself.
+    mnuPopupArbeitCheck.onClick(this, [this] {
+        mnuPopupArbeitCheck.setChecked(!mnuPopupArbeitCheck.Checked());
+        mnuPopupArbeitCheck_Click();
+    });
     // The alerts due are given on each tick, and a new choice of them is scheduled at once and shown at once in
     // every window that shows it, whichever window it was made in.
     connect(&m_gameClock, &GameClockView::movedOn, this, [this] { m_alerts->Check(m_gameClock.Adjust()); });
     m_alerts->onChange([this] {
         tmrTimer.fireNow();
-        if (alertSetting()) alertSetting()->ShowWatched();
+        if (frmAlertSetting* setting = m_windows.alertSetting()) setting->ShowWatched();
         emit m_watch.changed();
     });
 }
@@ -144,7 +133,7 @@ void frmMain::runTimer() {
     if (m_sight->Seen()) {
         tmrTimer_Timer();
     } else {
-        m_texts.showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, Adjust()).day);
+        m_texts.showTitleDay(GameClock::at(m_clock.now().secondsSinceMidnight, m_gameClock.Adjust()).day);
     }
     // The windows that follow the game clock (the timetable's title and first row) hear of the tick once it has
     // stored the game day, so their passes ride on it instead of waking by themselves.
@@ -158,7 +147,7 @@ void frmMain::tmrTimer_Timer() {
     if (m_syncMark.due(now)) checkClockSync(now);
     m_texts.showGameClock(now);
     m_snapping.snapIfMoved();
-    if (updAdjust.toolTip() != adjustTip()) updAdjust.setToolTip(adjustTip());
+    m_texts.showAdjustTip();
 }
 
 void frmMain::cboMoonGate_Click() { cboMoonGate.setEnabled(false); }
@@ -248,32 +237,11 @@ void frmMain::SaveWindowPosition() {
 // on a strip snapped to the right edge must not pull it off that edge.
 void frmMain::ArrangeLabels(bool hide) { m_snapping.setWidthOnEdges(m_row.arrange(hide)); }
 
-// The job monitor.
-
 JobMonitor& frmMain::jobMonitor() {
     if (!m_jobMonitor) m_jobMonitor = std::make_unique<JobMonitor>(m_gameClock, m_settingsFolder);
     return *m_jobMonitor;
 }
 
-frmArbeit* frmMain::arbeitWindow() const { return m_jobMonitor ? m_jobMonitor->window() : nullptr; }
-
-void frmMain::connectArbeitCommands() {
-    mnuPopupArbeitSetting.onClick(this, [this] { mnuPopupArbeitSetting_Click(); });
-    // The menu has already turned the tick over when it reports the click; the command turns it over itself.
-    mnuPopupArbeitCheck.onClick(this, [this] {
-        mnuPopupArbeitCheck.setChecked(!mnuPopupArbeitCheck.Checked());
-        mnuPopupArbeitCheck_Click();
-    });
-}
-
 void frmMain::mnuPopupArbeitSetting_Click() { jobMonitor().openSettings(lblTessary.Caption()); }
-
-void frmMain::mnuPopupArbeitCheck_Click() {
-    mnuPopupArbeitCheck.setChecked(!mnuPopupArbeitCheck.Checked());
-    jobMonitor().storeCheck(mnuPopupArbeitCheck.Checked());
-}
-
-bool frmMain::LoadArbeitCheck() {
-    mnuPopupArbeitCheck.setChecked(jobMonitor().storedCheck());
-    return mnuPopupArbeitCheck.Checked();
-}
+void frmMain::mnuPopupArbeitCheck_Click() { jobMonitor().toggleCheck(mnuPopupArbeitCheck); }
+bool frmMain::LoadArbeitCheck() { return jobMonitor().loadCheck(mnuPopupArbeitCheck); }

@@ -1,18 +1,16 @@
 #pragma once
 // The main clock window: one strip with the real date and time, the game weekday and time, the offset arrows,
-// the shadow direction and the moongate. Its load starts the program and its close ends it. The strip runs the
-// tick and wires the owners of its parts: the running game clock, its settings, its row of labels, the snapping,
-// the wake-ups, the clock warning, the login-start item, the windows of its menu and the job monitor.
-// The job monitor's two menu items stay disabled for the whole run, so mnuPopupArbeitSetting_Click,
-// mnuPopupArbeitCheck_Click and LoadArbeitCheck are reached only from code (their tests).
+// the shadow direction and the moongate. Its load starts the program and its close ends it. It runs the tick and
+// wires the owners of its parts. The job monitor's two menu items stay disabled for the whole run, so their
+// commands (mnuPopupArbeitSetting_Click, mnuPopupArbeitCheck_Click, LoadArbeitCheck) run only from code.
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "alerts/clsAlerts.h"
+#include "arbeit/JobMonitor.h"
 #include "clock/RunningClock.h"
-#include "moongate/DestinationWatch.h"
 #include "platform/ClockSource.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -27,11 +25,8 @@
 #include "strip/StripSettings.h"
 #include "strip/StripWatch.h"
 #include "strip/StripWindows.h"
-#include "strip/TickTexts.h"
 #include "strip/TickMoments.h"
-
-class JobMonitor;
-class frmArbeit;
+#include "strip/TickTexts.h"
 
 class frmMain : public platform::Form {
   public:
@@ -39,15 +34,11 @@ class frmMain : public platform::Form {
     // whether another copy of the program already runs for this user; desktop answers the screen queries.
     frmMain(const platform::ClockSource& clock, QString settingsFolder, std::function<bool()> earlierInstanceRunning,
             const platform::Desktop& desktop = platform::SystemDesktop());
-    ~frmMain() override;
 
     // The start-up. False when an earlier instance runs: then nothing was read or written and the caller ends
     // the process without showing the window.
     bool Form_Load();
 
-    int16_t TessaryHour() const { return m_gameClock.TessaryHour(); }
-    int16_t TessaryDay() const { return m_gameClock.TessaryDay(); }
-    float Adjust() const { return m_gameClock.Adjust(); }
     // The running game clock as the other windows read it, with a signal after each tick.
     const GameClockView& ClockView() const { return m_gameClock; }
 
@@ -107,17 +98,14 @@ class frmMain : public platform::Form {
     void mnuPopupArbeitCheck_Click();
     bool LoadArbeitCheck();
     // The open job monitor settings window, or none.
-    frmArbeit* arbeitWindow() const;
+    frmArbeit* arbeitWindow() const { return m_jobMonitor ? m_jobMonitor->window() : nullptr; }
     // The commands that open the other windows, and the windows they keep open.
     void mnuPopupWeekdayEffect_Click();
     void mnuPopupMoongateList_Click();
     void mnuPopupAlert_Click();
     void mnuPopupCalibrate_Click();
     void mnuPopupVersioninfo_Click();
-    frmWDDescription* weekdayPopup() const { return m_windows.weekdayPopup(); }
-    frmMoongateList* moongateList() const { return m_windows.timetable(); }
-    frmAlertSetting* alertSetting() const { return m_windows.alertSetting(); }
-    frmCalibrate* calibrateDialog() const { return m_windows.calibration(); }
+    const StripWindows& windows() const { return m_windows; }
     clsAlerts& alerts() const { return *m_alerts; }
 
   protected:
@@ -130,7 +118,6 @@ class frmMain : public platform::Form {
     void runTimer();
     void watchSight();
     void connectCommands();
-    void connectArbeitCommands();
     JobMonitor& jobMonitor();
     double nextTickMoment(const platform::LocalDateTime& now) const;
     void checkClockSync(const platform::LocalDateTime& now);
@@ -147,9 +134,7 @@ class frmMain : public platform::Form {
     StripSettings m_settings;
     RunningClock m_gameClock{[this](float adjust) { return m_settings.storeAdjust(adjust); }};
     std::unique_ptr<clsAlerts> m_alerts;
-
     StripWatch m_watch{*m_alerts, [this] { mnuPopupAlert_Click(); }};
-
     StripWindows m_windows{*this, m_clock, m_gameClock, m_watch, *m_alerts, m_settingsFolder, m_desktop};
     StripControls m_controls{lblRealTime,       lblReal,      picClockWarning,  lblTessaryTime, lblTessary, updAdjust,
                              lblDirectionLabel, lblDirection, lblMoonGateLabel, lblMoongate,    cboMoonGate};

@@ -393,7 +393,7 @@ TEST(AlertNoticePlace, FollowsTheStripsMonitor) {
 TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
     frmMain& strip = start("", kOpens - 600.0);
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
     ASSERT_EQ(setting->lstDestinations.ListCount(), 21);
@@ -428,7 +428,7 @@ TEST_F(Alerts, TheSettingsWindowStoresAndSchedulesEachChoice) {
 
     // Opening it again brings the same window forward.
     strip.mnuPopupAlert_Click();
-    EXPECT_EQ(strip.alertSetting(), setting);
+    EXPECT_EQ(strip.windows().alertSetting(), setting);
 }
 
 TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
@@ -436,7 +436,7 @@ TEST_F(Alerts, AReadOnlyFileKeepsTheChoiceForTheRunAndTheWindowSaysSo) {
     ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner));
     const QByteArray before = readFileBytes(iniPath());
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     EXPECT_TRUE(setting->lblStatus.Caption().isEmpty());
     setting->lstDestinations.setSelected(16, true);
@@ -452,7 +452,7 @@ TEST_F(Alerts, AnEmptyListStillHasTheCommandsAndSaysThereIsNothingToWatch) {
     frmMain& strip = start("[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0, 0);
     EXPECT_TRUE(strip.mnuPopupAlert.Enabled());
     strip.mnuPopupAlert_Click();
-    frmAlertSetting* setting = strip.alertSetting();
+    frmAlertSetting* setting = strip.windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     setting->show();
     EXPECT_FALSE(setting->lstDestinations.isVisible());
@@ -471,7 +471,7 @@ class TimetableAlerts : public Alerts {
     frmMoongateList& openTimetable(const QByteArray& alertSection, int count = 21) {
         start(alertSection, kOpens - 600.0, count);
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->moongateList();
+        frmMoongateList& list = *main->windows().timetable();
         list.tmrOnceTimer_Timer();
         return list;
     }
@@ -545,7 +545,7 @@ TEST_F(TimetableAlerts, WatchedRowsCarryTheMarkBesideTheHighlightAndFollowEveryC
 
     // A choice in the settings window shows at once, and leaves the highlight as it is.
     main->mnuPopupAlert_Click();
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     setting->lstDestinations.setSelected(2, false);  // P3
     setting->lstDestinations.setSelected(4, true);   // P5
@@ -563,7 +563,7 @@ TEST_F(TimetableAlerts, WatchedRowsCarryTheMarkBesideTheHighlightAndFollowEveryC
 TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce) {
     frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P17\"\r\n");
     main->mnuPopupAlert_Click();
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     const int32_t back = GetBackColor(folder);
 
@@ -607,10 +607,10 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
 
 TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
     frmMoongateList& list = openTimetable("");
-    EXPECT_EQ(main->alertSetting(), nullptr);
+    EXPECT_EQ(main->windows().alertSetting(), nullptr);
     rightClick(list, 5);
     choose(list, list.mnuDestinationSetting);
-    frmAlertSetting* setting = main->alertSetting();
+    frmAlertSetting* setting = main->windows().alertSetting();
     ASSERT_NE(setting, nullptr);
     EXPECT_TRUE(setting->isVisible());
     EXPECT_EQ(setting->Caption(), QStringLiteral("開門の通知"));
@@ -620,9 +620,9 @@ TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
     rightClick(list, 5);
     QTest::keyClick(&list.mnuDestination, Qt::Key_T);
     EXPECT_FALSE(list.mnuDestination.isVisible());
-    EXPECT_EQ(main->alertSetting(), setting);
+    EXPECT_EQ(main->windows().alertSetting(), setting);
     main->mnuPopupAlert_Click();
-    EXPECT_EQ(main->alertSetting(), setting);
+    EXPECT_EQ(main->windows().alertSetting(), setting);
 }
 
 TEST_F(TimetableAlerts, ARowBeyondAShortListHasNothingToWatch) {
@@ -771,7 +771,7 @@ TEST_F(Alerts, AHugeOffsetRunsTheAlertsAndTheTimetable) {
         for (double t = 43200.0; t < 43200.0 + 2 * 2160.0; t += 30.0) tickAt(t);
         EXPECT_GT(server.requests.size(), before);
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->moongateList();
+        frmMoongateList& list = *main->windows().timetable();
         list.tmrOnceTimer_Timer();
         list.tmrPassTimer_Timer();
         EXPECT_FALSE(list.lblOpen[1]->Caption().isEmpty());

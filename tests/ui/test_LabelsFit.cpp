@@ -207,19 +207,19 @@ class LabelsFit : public SettingsFolderTest {
         strip->tmrTimer_Timer();
 
         strip->mnuPopupMoongateList_Click();
-        ASSERT_NE(strip->moongateList(), nullptr);
-        strip->moongateList()->tmrOnceTimer_Timer();
+        ASSERT_NE(strip->windows().timetable(), nullptr);
+        strip->windows().timetable()->tmrOnceTimer_Timer();
         strip->mnuPopupWeekdayEffect_Click();
-        ASSERT_NE(strip->weekdayPopup(), nullptr);
+        ASSERT_NE(strip->windows().weekdayPopup(), nullptr);
         strip->mnuPopupCalibrate_Click();
-        ASSERT_NE(strip->calibrateDialog(), nullptr);
+        ASSERT_NE(strip->windows().calibration(), nullptr);
         // A typed time fills the preview and the change.
-        strip->calibrateDialog()->txtGameTime.setText(QStringLiteral("23:59"));
-        strip->calibrateDialog()->txtGameTime_Change();
+        strip->windows().calibration()->txtGameTime.setText(QStringLiteral("23:59"));
+        strip->windows().calibration()->txtGameTime_Change();
         strip->mnuPopupAlert_Click();
-        ASSERT_NE(strip->alertSetting(), nullptr);
+        ASSERT_NE(strip->windows().alertSetting(), nullptr);
         // The settings window's test notice, with no service to take it: the program's own notice.
-        strip->alertSetting()->cmdTest.click();
+        strip->windows().alertSetting()->cmdTest.click();
         ASSERT_NE(strip->alerts().NoticeWindow(), nullptr);
         strip->mnuPopupArbeitSetting_Click();
         ASSERT_NE(strip->arbeitWindow(), nullptr);
@@ -232,10 +232,10 @@ class LabelsFit : public SettingsFolderTest {
     // Every open window's texts, the version window's from inside its modal loop.
     void checkEveryWindow() {
         EXPECT_GT(checkWindow(*strip, "strip"), 0);
-        EXPECT_GT(checkWindow(*strip->moongateList(), "timetable"), 0);
-        EXPECT_GT(checkWindow(*strip->weekdayPopup(), "weekday effects"), 0);
-        EXPECT_GT(checkWindow(*strip->calibrateDialog(), "calibration"), 0);
-        EXPECT_GT(checkWindow(*strip->alertSetting(), "notice settings"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().timetable(), "timetable"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().weekdayPopup(), "weekday effects"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().calibration(), "calibration"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().alertSetting(), "notice settings"), 0);
         EXPECT_GT(checkWindow(*strip->alerts().NoticeWindow(), "own notice"), 0);
         EXPECT_GT(checkWindow(*strip->arbeitWindow(), "job monitor"), 0);
         EXPECT_GT(checkWindow(confirm->dialog(), "confirmation"), 0);

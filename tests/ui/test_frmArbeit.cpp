@@ -85,7 +85,7 @@ TEST_F(JobMonitor, StartUpCreatesTheFiveTimetablesAndCloseReleasesThem) {
 TEST_F(JobMonitor, OpensAtGameHour12WithRow6CurrentInEveryList) {
     frmMain& w = start();
     frmArbeit& a = open("Samhain 12:40 TT");
-    EXPECT_EQ(w.TessaryHour(), 12);
+    EXPECT_EQ(w.ClockView().TessaryHour(), 12);
     EXPECT_EQ(a.Caption(), u8("アルバイト監視設定"));
     const char* const towns[] = {"ティルコネイル", "トゥガルドアイル", "ダンバートン", "バンホール", "イメンマハ"};
     const std::array<platform::Frame*, 5> frames = {&a.fraTi, &a.fraTu, &a.fraDa, &a.fraBa, &a.fraIme};
@@ -120,7 +120,7 @@ TEST_F(JobMonitor, HoursWithoutARowAndALabelWithoutDigitsGiveNoCurrentRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         frmArbeit& a = open(c.label);
-        EXPECT_EQ(w.TessaryHour(), c.hour);
+        EXPECT_EQ(w.ClockView().TessaryHour(), c.hour);
         const int32_t row = ArbeitSchedule::Holds(c.hour) ? c.hour - 6 : -1;
         for (platform::CheckListBox* list : lists(a)) EXPECT_EQ(list->ListIndex(), row);
         closeWindow(a);
@@ -134,7 +134,7 @@ TEST_F(JobMonitor, OpeningWhileOpenMakesNoSecondWindowAndDoesNotReload) {
     frmArbeit& again = open("Alban Eiler 07:05 TT");
     EXPECT_EQ(&again, &a);
     EXPECT_EQ(visibleJobWindows(), 1);
-    EXPECT_EQ(w.TessaryHour(), 7);  // the command still reads the hour
+    EXPECT_EQ(w.ClockView().TessaryHour(), 7);  // the command still reads the hour
     EXPECT_EQ(a.lstTi.ListCount(), 13);
     EXPECT_TRUE(a.lstTi.Selected(1));
     EXPECT_EQ(a.lstDa.ListIndex(), 6);
