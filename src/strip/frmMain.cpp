@@ -5,7 +5,6 @@
 
 #include "alerts/frmAlertSetting.h"
 #include "arbeit/clsArbeit.h"
-#include "arbeit/frmArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
 #include "common/WindowText.h"
