@@ -7,7 +7,6 @@
 #include "arbeit/clsArbeit.h"
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
-#include "common/WindowText.h"
 #include "common/modCommonScreen.h"
 #include "platform/WindowPlace.h"
 

@@ -74,6 +74,11 @@ class JobMonitor : public ::testing::Test {
 
 TEST_F(JobMonitor, StartUpCreatesTheFiveTimetablesAndCloseReleasesThem) {
     frmMain& w = start();
+    w.tmrTimer_Timer();
+    // The timetables only: no window of the monitor is made while its items stay disabled.
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("frmArbeit"));
+    }
     for (int32_t region = 1; region <= 5; ++region) {
         ASSERT_NE(g_Arbeit[static_cast<size_t>(region - 1)], nullptr);
         EXPECT_EQ(g_Arbeit[static_cast<size_t>(region - 1)]->TownName(), arbeitTownName(region));
