@@ -122,3 +122,15 @@ bool clsArbeit::Announce(int16_t intHour, QString& strAnnounce) const {
     strAnnounce.clear();
     return false;
 }
+
+void createArbeitTimetables(const QString& settingsFolder) {
+    for (int32_t region = 1; region <= kTownCount; ++region) {
+        std::unique_ptr<clsArbeit>& timetable = g_Arbeit[static_cast<size_t>(region - 1)];
+        timetable = std::make_unique<clsArbeit>(settingsFolder);
+        timetable->Initialize(region);
+    }
+}
+
+void releaseArbeitTimetables() {
+    for (std::unique_ptr<clsArbeit>& timetable : g_Arbeit) timetable.reset();
+}

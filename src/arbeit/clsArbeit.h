@@ -66,3 +66,7 @@ QString arbeitTownName(int32_t region);
 // The program's job timetables, regions 1 to kTownCount at indexes 0 to kTownCount - 1. The main window creates them at start-up
 // and releases them when it closes; the job monitor window uses them in between.
 extern std::array<std::unique_ptr<clsArbeit>, kTownCount> g_Arbeit;
+
+// Creates and loads the five timetables from the settings in settingsFolder.
+void createArbeitTimetables(const QString& settingsFolder);
+void releaseArbeitTimetables();

@@ -1,7 +1,6 @@
 #include "calibration/frmCalibrate.h"
 
 #include <QKeyEvent>
-#include <utility>
 
 #include "clock/Calibration.h"
 #include "clock/GameClock.h"
@@ -19,8 +18,7 @@ QString stripText(const platform::LocalDateTime& now, float adjust) {
 
 }  // namespace
 
-frmCalibrate::frmCalibrate(QWidget* owner, const GameClockView& view, const platform::ClockSource& clock,
-                           std::function<bool(float)> apply)
+frmCalibrate::frmCalibrate(QWidget* owner, RunningClock& gameClock, const platform::ClockSource& clock)
     : lblNowCaption(this),
       lblNow(this),
       lblGameTimeCaption(this),
@@ -33,15 +31,25 @@ frmCalibrate::frmCalibrate(QWidget* owner, const GameClockView& view, const plat
       lblMessage(this),
       cmdOK(this),
       cmdCancel(this),
-      m_view(view),
-      m_clock(clock),
-      m_apply(std::move(apply)) {
+      m_gameClock(gameClock),
+      m_clock(clock) {
     // A fixed dialog frame without minimise and maximise boxes, not in the taskbar.
     setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("frmCalibrate"));
     setFixedSize(platform::TwipsToPixelsX(5640), platform::TwipsToPixelsY(3120));
+    layOutLabels();
+    layOutButtons();
 
+    txtGameTime.onChange(this, [this] { txtGameTime_Change(); });
+    connect(&cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(&cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(&m_gameClock, &GameClockView::movedOn, this, [this] { Refresh(); });
+}
+
+// The captions and the three value fields as designed: place and size in twips, caption, and whether each is a
+// value field (bordered, centred, bold, on the window colour).
+void frmCalibrate::layOutLabels() {
     struct Design {
         platform::Label& label;
         float left, top, width, height;
@@ -75,18 +83,15 @@ frmCalibrate::frmCalibrate(QWidget* owner, const GameClockView& view, const plat
     txtGameTime.setMaxLength(16);
     txtGameTime.setAccessibleName(lblGameTimeCaption.Caption());
     lblMessage.Move(120, 1860, 5400, 600);
+}
 
+void frmCalibrate::layOutButtons() {
     cmdOK.setCaption(QStringLiteral("OK"));
     cmdOK.Move(2880, 2580, 1200, 375);
     cmdOK.setDefault(true);
     cmdCancel.setCaption(QStringLiteral("キャンセル"));
     cmdCancel.Move(4200, 2580, 1320, 375);
     cmdCancel.setCancel(true);
-
-    txtGameTime.onChange(this, [this] { txtGameTime_Change(); });
-    connect(&cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(&cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(&m_view, &GameClockView::movedOn, this, [this] { Refresh(); });
 }
 
 void frmCalibrate::Form_Load() {
@@ -99,7 +104,7 @@ void frmCalibrate::Form_Load() {
 
 void frmCalibrate::Refresh() {
     const platform::LocalDateTime now = m_clock.now();
-    const float adjust = m_view.Adjust();
+    const float adjust = m_gameClock.Adjust();
     const QString shown = stripText(now, adjust);
     if (lblNow.Caption() != shown) lblNow.setCaption(shown);
 
@@ -126,16 +131,16 @@ void frmCalibrate::txtGameTime_Change() {
 void frmCalibrate::cmdOK_Click() {
     const TypedTime typed = parseGameTime(txtGameTime.Text());
     if (typed.error != TypedTimeError::None) return;
-    // Worked out at the moment of the click, from the offset the strip holds then.
+    // Worked out at the moment of the click, from the offset the clock holds then.
     const float calibrated =
-        calibratedAdjust(m_clock.now().secondsSinceMidnight, m_view.Adjust(), typed.hour, typed.minute);
-    if (m_apply(calibrated)) {
+        calibratedAdjust(m_clock.now().secondsSinceMidnight, m_gameClock.Adjust(), typed.hour, typed.minute);
+    if (m_gameClock.setAdjust(calibrated)) {
         close();
         return;
     }
     lblMessage.setCaption(QStringLiteral(
         "設定ファイルに書き込めないため、合わせた時刻を保存できませんでした。終了するまではこの時刻のままです。"));
-    // The strip already holds the new offset: there is nothing left to cancel.
+    // The clock already runs on the new offset: there is nothing left to cancel.
     cmdCancel.setCaption(QStringLiteral("閉じる"));
     Refresh();
 }

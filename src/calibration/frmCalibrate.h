@@ -1,26 +1,23 @@
 #pragma once
 // The dialog that sets the game clock from the game time the player reads in the game. It shows the strip's game
 // time as it runs, takes a typed hh:mm, and shows what the strip would then show and by how much the offset
-// would change; OK hands the new offset to the strip.
+// would change; OK sets the new offset on the running game clock.
 #include <QString>
-#include <functional>
 
-#include "clock/GameClockView.h"
+#include "clock/RunningClock.h"
 #include "platform/system/ClockSource.h"
 #include "platform/widgets/Controls.h"
-#include "platform/windowing/Form.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/TextBox.h"
+#include "platform/windowing/Form.h"
 
 class QKeyEvent;
 
 class frmCalibrate : public platform::Form {
   public:
-    // owner is the strip, which the dialog stays above; view is the strip's game clock, whose offset the dialog
-    // reads and whose ticks keep it current; clock gives "now"; apply gives the strip a new offset, which the strip
-    // stores as the arrows do, and answers whether the settings file took it.
-    frmCalibrate(QWidget* owner, const GameClockView& view, const platform::ClockSource& clock,
-                 std::function<bool(float)> apply);
+    // owner is the strip, which the dialog stays above; gameClock is the running game clock, whose offset the
+    // dialog reads and sets (which stores it) and whose ticks keep it current; clock gives "now".
+    frmCalibrate(QWidget* owner, RunningClock& gameClock, const platform::ClockSource& clock);
 
     void Form_Load();
     // Brings the shown game time, the preview and the change up to the present moment; it runs on each of the
@@ -47,7 +44,9 @@ class frmCalibrate : public platform::Form {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    const GameClockView& m_view;
+    void layOutLabels();
+    void layOutButtons();
+
+    RunningClock& m_gameClock;
     const platform::ClockSource& m_clock;
-    std::function<bool(float)> m_apply;
 };

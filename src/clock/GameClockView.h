@@ -1,7 +1,7 @@
 #pragma once
-// The running game clock as the strip keeps it, for the windows that follow it: the game day number the strip
-// shows, the clock offset and the game hour the job monitor opens at. The strip moves it on; the other windows
-// only read it, and hear movedOn after each of the strip's ticks instead of waking by themselves.
+// The running game clock as the windows that follow it read it: the game day number the strip shows, the clock
+// offset and the game hour the job monitor opens at. RunningClock holds it and the strip moves it on; the other
+// windows only read it, and hear movedOn after each of the strip's ticks instead of waking by themselves.
 #include <QObject>
 #include <cstdint>
 

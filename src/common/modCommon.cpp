@@ -23,10 +23,25 @@ int32_t hexPair(QChar high, QChar low) {
     return first * 16 + second;
 }
 
+// The two colour choices, in the strip's section, which the timetable reads too.
+const QString& backColorKey() {
+    static const QString key = QStringLiteral("BackColor");
+    return key;
+}
+
+const QString& foreColorKey() {
+    static const QString key = QStringLiteral("ForeColor");
+    return key;
+}
+
 int32_t storedColour(const QString& folder, const QString& key, int32_t systemColour) {
     clsIniFile ini = settingsAccess(folder, QStringLiteral("Setting"));
     const QString text = ini.GetString(key, QString());
     return text.isEmpty() ? systemColour : HexToColor(text);
+}
+
+bool storeColour(const QString& folder, const QString& key, int32_t colour) {
+    return settingsAccess(folder, QStringLiteral("Setting")).SetString(key, ColorToHex(colour));
 }
 
 }  // namespace
@@ -52,8 +67,7 @@ QString ColorToHex(int32_t colour) {
     return ToHexDigits(colour % 256, 2) + ToHexDigits(colour / 256, 2) + ToHexDigits(colour / 65536, 2);
 }
 
-int32_t GetBackColor(const QString& folder) { return storedColour(folder, QStringLiteral("BackColor"), COLOR_WINDOW); }
-
-int32_t GetForeColor(const QString& folder) {
-    return storedColour(folder, QStringLiteral("ForeColor"), COLOR_WINDOWTEXT);
-}
+int32_t GetBackColor(const QString& folder) { return storedColour(folder, backColorKey(), COLOR_WINDOW); }
+int32_t GetForeColor(const QString& folder) { return storedColour(folder, foreColorKey(), COLOR_WINDOWTEXT); }
+bool SetBackColor(const QString& folder, int32_t colour) { return storeColour(folder, backColorKey(), colour); }
+bool SetForeColor(const QString& folder, int32_t colour) { return storeColour(folder, foreColorKey(), colour); }

@@ -33,3 +33,6 @@ QString ColorToHex(int32_t colour);
 // The value labels' colours from the settings in folder: the stored choice, else the system colour.
 int32_t GetBackColor(const QString& folder);
 int32_t GetForeColor(const QString& folder);
+// Stores a colour as the value labels' choice; false when the settings file refused it.
+bool SetBackColor(const QString& folder, int32_t colour);
+bool SetForeColor(const QString& folder, int32_t colour);

@@ -22,7 +22,7 @@ const SnapRect& edgesOf(const SnapScreen& s) {
 
 }  // namespace
 
-int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height) {
+int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height) {
     const float x = place.left + width / 2;
     const float y = place.top + height / 2;
     int32_t best = -1;
@@ -37,7 +37,7 @@ int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place
     return best;
 }
 
-WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height) {
+SnapPlace SnapToEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height) {
     const int32_t index = ScreenOfWindow(screens, place, width, height);
     if (index < 0) return place;
     const SnapRect& e = edgesOf(screens[static_cast<size_t>(index)]);
@@ -50,8 +50,8 @@ WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace plac
     return place;
 }
 
-WindowPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height,
-                           float newWidth, float newHeight) {
+SnapPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height,
+                         float newWidth, float newHeight) {
     const int32_t index = ScreenOfWindow(screens, place, width, height);
     if (index < 0) return place;
     const SnapRect& e = edgesOf(screens[static_cast<size_t>(index)]);

@@ -20,7 +20,8 @@ struct SnapScreen {
     SnapRect work;
 };
 
-struct WindowPlace {
+// The top-left corner of a window.
+struct SnapPlace {
     float left;
     float top;
 };
@@ -28,15 +29,15 @@ struct WindowPlace {
 constexpr float kSnapZone = 1500.0F;
 
 // The screen the window belongs to: the one holding its centre, else the one nearest to it. -1 without screens.
-int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);
+int32_t ScreenOfWindow(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height);
 
 // The place of a window of width x height after snapping against the work area of the screen it belongs to. The
 // edges are tried top, left, right, bottom, each on the place the one before left. A window wider or taller than
 // the work area then starts at its left or top, so that its title bar stays on it. An empty work area counts as
 // the whole screen.
-WindowPlace SnapToEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height);
+SnapPlace SnapToEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height);
 
 // The place of a window whose size changes from width x height to newWidth x newHeight: one whose right or bottom
 // side stands on the right or bottom edge of its work area keeps that side there; otherwise its top-left stays.
-WindowPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, WindowPlace place, float width, float height,
-                           float newWidth, float newHeight);
+SnapPlace ResizedOnEdges(const std::vector<SnapScreen>& screens, SnapPlace place, float width, float height,
+                         float newWidth, float newHeight);

@@ -107,7 +107,7 @@ TEST_F(ScreenReader, ReadsTheStripLeftToRightWithoutWhatIsHidden) {
 TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
     frmMain& w = start("");
     w.mnuPopupMoongateList_Click();
-    frmMoongateList& list = *w.moongateList();
+    frmMoongateList& list = *w.windows().timetable();
     list.tmrOnceTimer_Timer();
     ASSERT_FALSE(list.lblMoongate[1]->Caption().isEmpty());
     const QString watched = list.lblMoongate[6]->Caption();
@@ -132,9 +132,9 @@ TEST_F(ScreenReader, ReadsTheTimetableRowByRow) {
 TEST_F(ScreenReader, ReadsThePopupAndTheVersionWindow) {
     frmMain& w = start("");
     w.mnuPopupWeekdayEffect_Click();
-    ASSERT_NE(w.weekdayPopup(), nullptr);
+    ASSERT_NE(w.windows().weekdayPopup(), nullptr);
     expectRead(
-        *w.weekdayPopup(), QAccessible::Notification, QStringLiteral("曜日効果"),
+        *w.windows().weekdayPopup(), QAccessible::Notification, QStringLiteral("曜日効果"),
         {QStringLiteral("Lughnasadh"), weekdayEffectLines(QStringLiteral("Lughnasadh")).join(QLatin1Char('\n'))});
 
     frmAbout about(&w);

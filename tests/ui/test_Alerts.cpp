@@ -553,7 +553,7 @@ class TimetableAlerts : public Alerts {
     frmMoongateList& openTimetable(const QByteArray& alertSection, int count = 21) {
         start(alertSection, kOpens - 600.0, count);
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->moongateList();
+        frmMoongateList& list = *main->windows().timetable();
         list.tmrOnceTimer_Timer();
         return list;
     }
@@ -853,7 +853,7 @@ TEST_F(Alerts, AHugeOffsetRunsTheAlertsAndTheTimetable) {
         for (double t = 43200.0; t < 43200.0 + 2 * 2160.0; t += 30.0) tickAt(t);
         EXPECT_GT(server.requests.size(), before);
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->moongateList();
+        frmMoongateList& list = *main->windows().timetable();
         list.tmrOnceTimer_Timer();
         list.tmrPassTimer_Timer();
         EXPECT_FALSE(list.lblOpen[1]->Caption().isEmpty());

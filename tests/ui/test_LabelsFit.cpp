@@ -29,6 +29,7 @@
 #include "alerts/frmAlertNotice.h"
 #include "alerts/frmAlertSetting.h"
 #include "arbeit/clsConfirmDialog.h"
+#include "arbeit/frmArbeit.h"
 #include "calibration/frmCalibrate.h"
 #include "info/frmWDDescription.h"
 #include "moongate/frmMoongateList.h"
@@ -206,15 +207,15 @@ class LabelsFit : public SettingsFolderTest {
         strip->tmrTimer_Timer();
 
         strip->mnuPopupMoongateList_Click();
-        ASSERT_NE(strip->moongateList(), nullptr);
-        strip->moongateList()->tmrOnceTimer_Timer();
+        ASSERT_NE(strip->windows().timetable(), nullptr);
+        strip->windows().timetable()->tmrOnceTimer_Timer();
         strip->mnuPopupWeekdayEffect_Click();
-        ASSERT_NE(strip->weekdayPopup(), nullptr);
+        ASSERT_NE(strip->windows().weekdayPopup(), nullptr);
         strip->mnuPopupCalibrate_Click();
-        ASSERT_NE(strip->calibrateDialog(), nullptr);
+        ASSERT_NE(strip->windows().calibration(), nullptr);
         // A typed time fills the preview and the change.
-        strip->calibrateDialog()->txtGameTime.setText(QStringLiteral("23:59"));
-        strip->calibrateDialog()->txtGameTime_Change();
+        strip->windows().calibration()->txtGameTime.setText(QStringLiteral("23:59"));
+        strip->windows().calibration()->txtGameTime_Change();
         strip->mnuPopupAlert_Click();
         ASSERT_NE(strip->alerts().settingsWindow(), nullptr);
         // The settings window's test notice, with no service to take it: the program's own notice.
@@ -231,9 +232,9 @@ class LabelsFit : public SettingsFolderTest {
     // Every open window's texts, the version window's from inside its modal loop.
     void checkEveryWindow() {
         EXPECT_GT(checkWindow(*strip, "strip"), 0);
-        EXPECT_GT(checkWindow(*strip->moongateList(), "timetable"), 0);
-        EXPECT_GT(checkWindow(*strip->weekdayPopup(), "weekday effects"), 0);
-        EXPECT_GT(checkWindow(*strip->calibrateDialog(), "calibration"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().timetable(), "timetable"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().weekdayPopup(), "weekday effects"), 0);
+        EXPECT_GT(checkWindow(*strip->windows().calibration(), "calibration"), 0);
         EXPECT_GT(checkWindow(*strip->alerts().settingsWindow(), "notice settings"), 0);
         EXPECT_GT(checkWindow(*strip->alerts().noticeWindow(), "own notice"), 0);
         EXPECT_GT(checkWindow(*strip->arbeitWindow(), "job monitor"), 0);

@@ -237,7 +237,7 @@ TEST_F(TimetableText, TheAlertMarkFitsAndStandsOutInBothSchemes) {
         QApplication::setPalette(palette);
         frmMain& w = start("[MoonGate]\r\nGate1=ティルコネイル\r\nGate2=ダンバートン\r\n");
         w.mnuPopupMoongateList_Click();
-        frmMoongateList& list = *w.moongateList();
+        frmMoongateList& list = *w.windows().timetable();
         list.tmrOnceTimer_Timer();
         list.show();
         size_t row = 1;

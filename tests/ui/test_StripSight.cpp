@@ -153,7 +153,7 @@ TEST_F(StripOutOfSight, ATimetableInSightKeepsTheSecondsComingUntilItIsHiddenToo
     platform::FixedClock clock(2005, 7, 21, 43200.2);
     const auto strip = startShown(clock, desktop);
     strip->mnuPopupMoongateList_Click();
-    QPointer<frmMoongateList> list = strip->moongateList();
+    QPointer<frmMoongateList> list = strip->windows().timetable();
     ASSERT_FALSE(list.isNull());
     list->tmrOnceTimer_Timer();
     EXPECT_EQ(list->Caption(), QStringLiteral("ムーンゲートリスト - 07/21 12:00:00"));

@@ -74,6 +74,11 @@ class JobMonitor : public ::testing::Test {
 
 TEST_F(JobMonitor, StartUpCreatesTheFiveTimetablesAndCloseReleasesThem) {
     frmMain& w = start();
+    w.tmrTimer_Timer();
+    // The timetables only: no window of the monitor is made while its items stay disabled.
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("frmArbeit"));
+    }
     for (int32_t region = 1; region <= 5; ++region) {
         ASSERT_NE(g_Arbeit[static_cast<size_t>(region - 1)], nullptr);
         EXPECT_EQ(g_Arbeit[static_cast<size_t>(region - 1)]->TownName(), arbeitTownName(region));
@@ -85,7 +90,7 @@ TEST_F(JobMonitor, StartUpCreatesTheFiveTimetablesAndCloseReleasesThem) {
 TEST_F(JobMonitor, OpensAtGameHour12WithRow6CurrentInEveryList) {
     frmMain& w = start();
     frmArbeit& a = open("Samhain 12:40 TT");
-    EXPECT_EQ(w.TessaryHour(), 12);
+    EXPECT_EQ(w.ClockView().TessaryHour(), 12);
     EXPECT_EQ(a.Caption(), u8("アルバイト監視設定"));
     const char* const towns[] = {"ティルコネイル", "トゥガルドアイル", "ダンバートン", "バンホール", "イメンマハ"};
     const std::array<platform::Frame*, 5> frames = {&a.fraTi, &a.fraTu, &a.fraDa, &a.fraBa, &a.fraIme};
@@ -120,7 +125,7 @@ TEST_F(JobMonitor, HoursWithoutARowAndALabelWithoutDigitsGiveNoCurrentRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         frmArbeit& a = open(c.label);
-        EXPECT_EQ(w.TessaryHour(), c.hour);
+        EXPECT_EQ(w.ClockView().TessaryHour(), c.hour);
         const int32_t row = ArbeitSchedule::Holds(c.hour) ? c.hour - 6 : -1;
         for (platform::CheckListBox* list : lists(a)) EXPECT_EQ(list->ListIndex(), row);
         closeWindow(a);
@@ -134,7 +139,7 @@ TEST_F(JobMonitor, OpeningWhileOpenMakesNoSecondWindowAndDoesNotReload) {
     frmArbeit& again = open("Alban Eiler 07:05 TT");
     EXPECT_EQ(&again, &a);
     EXPECT_EQ(visibleJobWindows(), 1);
-    EXPECT_EQ(w.TessaryHour(), 7);  // the command still reads the hour
+    EXPECT_EQ(w.ClockView().TessaryHour(), 7);  // the command still reads the hour
     EXPECT_EQ(a.lstTi.ListCount(), 13);
     EXPECT_TRUE(a.lstTi.Selected(1));
     EXPECT_EQ(a.lstDa.ListIndex(), 6);

@@ -39,7 +39,7 @@ class Calibrate : public SettingsFolderTest {
         window->show();
         window->tmrTimer.fireNow();
         window->mnuPopupCalibrate.action()->trigger();
-        frmCalibrate* dialog = window->calibrateDialog();
+        frmCalibrate* dialog = window->windows().calibration();
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -49,7 +49,7 @@ class Calibrate : public SettingsFolderTest {
 
     bool gone() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window->calibrateDialog() == nullptr;
+        return window->windows().calibration() == nullptr;
     }
 
     FakeDesktop desktop;
@@ -77,7 +77,7 @@ TEST_F(Calibrate, OpensModalFromTheMenuWithTheStripsGameTimeAndFollowsIt) {
 
     // Chosen again while it is open (only code can, the dialog being modal), the same dialog stays.
     window->mnuPopupCalibrate_Click();
-    EXPECT_EQ(window->calibrateDialog(), &dialog);
+    EXPECT_EQ(window->windows().calibration(), &dialog);
 }
 
 TEST_F(Calibrate, TypingShowsWhatTheStripWouldShowAndTheChangeAsTimeGoesOn) {
@@ -130,7 +130,7 @@ TEST_F(Calibrate, EnterStoresTheOffsetAndTheStripShowsTheTypedMinuteAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frmCalibrate& dialog = open(c.settings);
-        EXPECT_EQ(window->Adjust(), c.adjust);
+        EXPECT_EQ(window->ClockView().Adjust(), c.adjust);
         dialog.txtGameTime.setText(QString::fromUtf8(c.typed));
         const TypedTime typed = parseGameTime(QString::fromUtf8(c.typed));
         const float expected = calibratedAdjust(static_cast<float>(kStart), c.adjust, typed.hour, typed.minute);
@@ -138,7 +138,7 @@ TEST_F(Calibrate, EnterStoresTheOffsetAndTheStripShowsTheTypedMinuteAtOnce) {
         QTest::keyClick(&dialog.txtGameTime, Qt::Key_Return);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(gone());
-        EXPECT_EQ(window->Adjust(), expected);
+        EXPECT_EQ(window->ClockView().Adjust(), expected);
         EXPECT_EQ(window->lblTessary.Caption(), QString::fromUtf8(c.shown));
         if (*c.title != 0) {
             EXPECT_EQ(window->Caption(), QString::fromUtf8(c.title));
@@ -179,7 +179,7 @@ TEST_F(Calibrate, BadInputIsNamedAndNothingCanBeConfirmed) {
         QTest::keyClick(&dialog.txtGameTime, Qt::Key_Return);
         dialog.cmdOK_Click();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(window->Adjust(), 0.0F);
+        EXPECT_EQ(window->ClockView().Adjust(), 0.0F);
     }
     EXPECT_EQ(readFileBytes(iniPath()), before);
 }
@@ -201,7 +201,7 @@ TEST_F(Calibrate, CancelAndEscChangeNothing) {
         }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(gone());
-        EXPECT_EQ(window->Adjust(), 4.37F);
+        EXPECT_EQ(window->ClockView().Adjust(), 4.37F);
         tick();
         EXPECT_EQ(window->lblTessary.Caption(), QStringLiteral("Lughnasadh 04:20 TT"));
         EXPECT_EQ(readFileBytes(iniPath()), before);
@@ -217,7 +217,7 @@ TEST_F(Calibrate, AReadOnlyFileKeepsTheOffsetForTheRunAndTheDialogSaysSo) {
     dialog.txtGameTime.setText(QStringLiteral("07:05"));
     dialog.cmdOK.click();
 
-    EXPECT_EQ(window->Adjust(), calibratedAdjust(static_cast<float>(kStart), 1.5F, 7, 5));
+    EXPECT_EQ(window->ClockView().Adjust(), calibratedAdjust(static_cast<float>(kStart), 1.5F, 7, 5));
     EXPECT_EQ(window->lblTessary.Caption(), QStringLiteral("Lughnasadh 07:05 TT"));
     EXPECT_EQ(readFileBytes(iniPath()), before);
     EXPECT_TRUE(dialog.isVisible());
@@ -227,7 +227,7 @@ TEST_F(Calibrate, AReadOnlyFileKeepsTheOffsetForTheRunAndTheDialogSaysSo) {
     EXPECT_EQ(dialog.cmdCancel.Caption(), QStringLiteral("閉じる"));
     QTest::keyClick(&dialog.txtGameTime, Qt::Key_Escape);
     EXPECT_TRUE(gone());
-    EXPECT_EQ(window->Adjust(), calibratedAdjust(static_cast<float>(kStart), 1.5F, 7, 5));
+    EXPECT_EQ(window->ClockView().Adjust(), calibratedAdjust(static_cast<float>(kStart), 1.5F, 7, 5));
     ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0600), 0);
 }
 
@@ -236,7 +236,7 @@ TEST_F(Calibrate, ClosingTheStripClosesTheDialog) {
     dialog.txtGameTime.setText(QStringLiteral("07:05"));
     window->close();
     EXPECT_TRUE(gone());
-    EXPECT_EQ(window->Adjust(), 0.0F);
+    EXPECT_EQ(window->ClockView().Adjust(), 0.0F);
 }
 
 }  // namespace

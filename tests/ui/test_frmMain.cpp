@@ -45,9 +45,9 @@ class MainWindow : public SettingsFolderTest {
 TEST_F(MainWindow, StartsFromNoFileWithDefaultsAndWritesNothing) {
     frmMain& w = start();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(w.Adjust(), 0.0F);
-    EXPECT_EQ(w.TessaryDay(), 0);
-    EXPECT_EQ(w.TessaryHour(), 0);
+    EXPECT_EQ(w.ClockView().Adjust(), 0.0F);
+    EXPECT_EQ(w.ClockView().TessaryDay(), 0);
+    EXPECT_EQ(w.ClockView().TessaryHour(), 0);
     EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld"));
     EXPECT_EQ(w.lblReal.Caption(), QStringLiteral("2005/10/06(Thu) 14:30:27"));
     EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("--- --:--:--"));
@@ -67,7 +67,7 @@ TEST_F(MainWindow, EarlierInstanceEndsStartUpBeforeAnything) {
     frmMain& w = start(true);
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(w.tmrTimer.Enabled());
-    EXPECT_EQ(w.Adjust(), 0.0F);
+    EXPECT_EQ(w.ClockView().Adjust(), 0.0F);
     EXPECT_NE(w.Caption(), QStringLiteral("Horaweld"));
     EXPECT_EQ(readFileBytes(iniPath()), QByteArray("[Setting]\r\nAdjust=4.5\r\n"));
 }
@@ -76,7 +76,7 @@ TEST_F(MainWindow, FirstTickShowsTheGameClock) {
     frmMain& w = start();
     w.tmrTimer_Timer();
     EXPECT_EQ(w.Caption(), QStringLiteral("Horaweld(25/40)"));
-    EXPECT_EQ(w.TessaryDay(), 25);
+    EXPECT_EQ(w.ClockView().TessaryDay(), 25);
     EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:18 TT"));
     EXPECT_EQ(w.lblDirection.Caption(), QStringLiteral("南西"));
     EXPECT_EQ(w.updAdjust.toolTip(), QStringLiteral("[↑]戻る [↓]進む"));
@@ -126,16 +126,16 @@ TEST_F(MainWindow, StoredAdjustRunsTheClockAhead) {
     writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5\r\n");
     clock.set(2026, 12, 20, 0.0);
     frmMain& w = start();
-    EXPECT_EQ(w.Adjust(), 4.5F);
+    EXPECT_EQ(w.ClockView().Adjust(), 4.5F);
     w.tmrTimer_Timer();
     EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Imbolic 00:03 TT"));
 }
 
 TEST_F(MainWindow, UnreadableAdjustTakesItsLeadingNumber) {
     writeFileBytes(iniPath(), "[Setting]\r\nAdjust=abc\r\n");
-    EXPECT_EQ(start().Adjust(), 0.0F);
+    EXPECT_EQ(start().ClockView().Adjust(), 0.0F);
     writeFileBytes(iniPath(), "[Setting]\r\nAdjust=4.5abc\r\n");
-    EXPECT_EQ(start().Adjust(), 4.5F);
+    EXPECT_EQ(start().ClockView().Adjust(), 4.5F);
 }
 
 TEST_F(MainWindow, TickThatChangesNothingAssignsAndRepaintsNothing) {
@@ -166,13 +166,13 @@ TEST_F(MainWindow, ArrowsStepTheOffsetAndStoreItAtOnce) {
     writeFileBytes(iniPath(), "; my clock\r\n[Setting]\r\nTop=15\r\n");
     frmMain& w = start();
     w.updAdjust.click(false);
-    EXPECT_EQ(w.Adjust(), 1.5F);
+    EXPECT_EQ(w.ClockView().Adjust(), 1.5F);
     EXPECT_EQ(readFileBytes(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=1.5\r\n"));
 
     w.updAdjust.click(true);
     w.updAdjust.click(true);
     w.updAdjust.click(true);
-    EXPECT_EQ(w.Adjust(), -3.0F);
+    EXPECT_EQ(w.ClockView().Adjust(), -3.0F);
     EXPECT_EQ(readFileBytes(iniPath()), QByteArray("; my clock\r\n[Setting]\r\nTop=15\r\nAdjust=-3\r\n"));
 
     // The next tick shows the moved clock: two game minutes behind 04:18.
@@ -346,7 +346,7 @@ TEST_F(MainWindow, MalformedSettingsFilesReadAsTheEngineFindsThem) {
         writeFileBytes(iniPath(), c.bytes);
         frmMain& w = start();
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(w.Adjust(), c.adjust);
+        EXPECT_EQ(w.ClockView().Adjust(), c.adjust);
         EXPECT_EQ(w.mnuPopupAlwaysontop.Checked(), c.onTop);
         EXPECT_EQ(w.mnuPopupHideRealDatetime.Checked(), c.hideReal);
         EXPECT_EQ(w.cboMoonGate.ListCount(), c.gates);
@@ -360,7 +360,7 @@ TEST_F(MainWindow, MalformedSettingsFilesReadAsTheEngineFindsThem) {
         EXPECT_EQ(readFileBytes(iniPath()), c.bytes) << "reading never changes the file";
 
         w.updAdjust.click(false);
-        EXPECT_EQ(start().Adjust(), c.adjust + 1.5F) << "the stored offset is read at the next start";
+        EXPECT_EQ(start().ClockView().Adjust(), c.adjust + 1.5F) << "the stored offset is read at the next start";
     }
 }
 
@@ -371,7 +371,7 @@ TEST_F(MainWindow, UnwritableFolderKeepsTheOffsetForThisRun) {
     frmMain& w = start();
     w.updAdjust.click(false);
     w.updAdjust.click(false);
-    EXPECT_EQ(w.Adjust(), 3.0F);
+    EXPECT_EQ(w.ClockView().Adjust(), 3.0F);
     w.tmrTimer_Timer();
     EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:20 TT"));
     w.show();
@@ -406,7 +406,7 @@ TEST_F(MainWindow, ReadOnlySettingsKeepTheOffsetForThisRun) {
             EXPECT_EQ(w.cboMoonGate.ListCount(), 2);
             w.updAdjust.click(false);
             w.updAdjust.click(false);
-            EXPECT_EQ(w.Adjust(), 4.5F);
+            EXPECT_EQ(w.ClockView().Adjust(), 4.5F);
             w.tmrTimer_Timer();
             EXPECT_EQ(w.lblTessary.Caption(), QStringLiteral("Lughnasadh 04:21 TT")) << "three game minutes ahead";
             w.mnuPopupAlwaysontop.action()->trigger();

@@ -95,7 +95,7 @@ TEST_F(Strip, MoongateFollowsTheRotationOfTwentyOneNames) {
         SCOPED_TRACE(c.what);
         at(2005, c.month, c.day, gameTime(c.gameDay, c.gameHour));
         w.tmrTimer_Timer();
-        EXPECT_EQ(w.TessaryDay(), c.gameDay);
+        EXPECT_EQ(w.ClockView().TessaryDay(), c.gameDay);
         EXPECT_EQ(w.lblMoongate.Caption(), QString::fromUtf8(c.name));
         EXPECT_EQ(w.cboMoonGate.Text(), QString::fromUtf8(c.name));
         EXPECT_EQ(w.lblMoonGateLabel.Caption(), QString::fromUtf8(c.state));
@@ -156,7 +156,7 @@ TEST_F(Strip, MoongateCountsRealDaysWithoutTheOffset) {
     at(2005, 7, 21, gameTime(40, 12) - 2160.0);
     frmMain& w = start();
     w.tmrTimer_Timer();
-    EXPECT_EQ(w.TessaryDay(), 40);
+    EXPECT_EQ(w.ClockView().TessaryDay(), 40);
     EXPECT_EQ(w.lblMoongate.Caption(), QStringLiteral("P13"));
 }
 

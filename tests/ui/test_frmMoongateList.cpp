@@ -62,7 +62,7 @@ class Timetable : public ::testing::Test {
         main->tmrTimer.setEnabled(false);
         main->tmrTimer_Timer();
         main->mnuPopupMoongateList_Click();
-        frmMoongateList& list = *main->moongateList();
+        frmMoongateList& list = *main->windows().timetable();
         list.tmrOnceTimer_Timer();
         return list;
     }
@@ -309,11 +309,11 @@ TEST_F(Timetable, PassesRunOnTheirTimerAndStopAtOnceOnClose) {
     EXPECT_FALSE(list->tmrOnceTimer.Enabled());
     QTest::qWait(150);
     EXPECT_TRUE(list.isNull());
-    EXPECT_EQ(main->moongateList(), nullptr);
+    EXPECT_EQ(main->windows().timetable(), nullptr);
     EXPECT_EQ(visibleTimetables(), 0);
     // The main window goes on ticking.
     main->tmrTimer_Timer();
-    EXPECT_EQ(main->TessaryDay(), 21);
+    EXPECT_EQ(main->ClockView().TessaryDay(), 21);
 }
 
 TEST_F(Timetable, ClosingTheMainWindowUnloadsAnOpenTimetable) {
@@ -332,7 +332,7 @@ TEST_F(Timetable, ChoosingTheCommandTwiceLeavesOneFreshWindow) {
     QPointer<frmMoongateList> old(&first);
     main->mnuPopupMoongateList_Click();
     EXPECT_TRUE(old.isNull());
-    frmMoongateList* fresh = main->moongateList();
+    frmMoongateList* fresh = main->windows().timetable();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(visibleTimetables(), 1);
     // Freshly loaded: its first pass has not run yet.
@@ -420,11 +420,11 @@ TEST_F(Timetable, EveryWindowOpenedSharesTheOneProgramIcon) {
     EXPECT_FALSE(main->windowIcon().isNull());
     EXPECT_EQ(main->windowIcon().cacheKey(), first);
     main->mnuPopupMoongateList_Click();
-    ASSERT_NE(main->moongateList(), nullptr);
-    EXPECT_EQ(main->moongateList()->windowIcon().cacheKey(), first);
+    ASSERT_NE(main->windows().timetable(), nullptr);
+    EXPECT_EQ(main->windows().timetable()->windowIcon().cacheKey(), first);
     main->mnuPopupWeekdayEffect_Click();
-    ASSERT_NE(main->weekdayPopup(), nullptr);
-    EXPECT_EQ(main->weekdayPopup()->windowIcon().cacheKey(), first);
+    ASSERT_NE(main->windows().weekdayPopup(), nullptr);
+    EXPECT_EQ(main->windows().weekdayPopup()->windowIcon().cacheKey(), first);
 }
 
 }  // namespace

@@ -158,13 +158,13 @@ class InfoCommands : public ::testing::Test {
 
 TEST_F(InfoCommands, WeekdayCommandReusesAShowingPopupOnTop) {
     main->mnuPopupWeekdayEffect_Click();
-    QPointer<frmWDDescription> first(main->weekdayPopup());
+    QPointer<frmWDDescription> first(main->windows().weekdayPopup());
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(first->lblWeekDay.Caption(), QStringLiteral("Lughnasadh"));
     main->mnuPopupWeekdayEffect_Click();
-    EXPECT_EQ(main->weekdayPopup(), first.data());
+    EXPECT_EQ(main->windows().weekdayPopup(), first.data());
     int popups = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QStringLiteral("frmWDDescription")) ++popups;

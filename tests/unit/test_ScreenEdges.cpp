@@ -22,8 +22,8 @@ TEST(SnapToEdges, MovesAWindowNearAnEdgeOntoIt) {
     struct Case {
         const char* what;
         std::vector<SnapScreen> screens;
-        WindowPlace from;
-        WindowPlace to;
+        SnapPlace from;
+        SnapPlace to;
     };
     const std::vector<SnapScreen> one{kPrimary};
     const std::vector<SnapScreen> two{kPrimary, kRight};
@@ -66,7 +66,7 @@ TEST(SnapToEdges, MovesAWindowNearAnEdgeOntoIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WindowPlace snapped = SnapToEdges(c.screens, c.from, kWidth, kHeight);
+        const SnapPlace snapped = SnapToEdges(c.screens, c.from, kWidth, kHeight);
         EXPECT_FLOAT_EQ(snapped.left, c.to.left);
         EXPECT_FLOAT_EQ(snapped.top, c.to.top);
     }
@@ -76,8 +76,8 @@ TEST(SnapToEdges, AWindowLargerThanItsScreenKeepsItsTitleBarOnIt) {
     struct Case {
         const char* what;
         float width, height;
-        WindowPlace from;
-        WindowPlace to;
+        SnapPlace from;
+        SnapPlace to;
     };
     const Case cases[] = {
         // Right-edge rule alone would put the left edge at 19200 - 24540, off the screen.
@@ -90,7 +90,7 @@ TEST(SnapToEdges, AWindowLargerThanItsScreenKeepsItsTitleBarOnIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WindowPlace snapped = SnapToEdges({kPrimary, kRight}, c.from, c.width, c.height);
+        const SnapPlace snapped = SnapToEdges({kPrimary, kRight}, c.from, c.width, c.height);
         EXPECT_FLOAT_EQ(snapped.left, c.to.left);
         EXPECT_FLOAT_EQ(snapped.top, c.to.top);
     }
@@ -98,7 +98,7 @@ TEST(SnapToEdges, AWindowLargerThanItsScreenKeepsItsTitleBarOnIt) {
 
 TEST(SnapToEdges, AnEmptyWorkAreaLeavesTheWholeScreen) {
     const SnapScreen unread{{0, 0, 19200, 15360}, {0, 0, 0, 0}};
-    const WindowPlace snapped = SnapToEdges({unread}, {3000, 15360 - 600 - kHeight}, kWidth, kHeight);
+    const SnapPlace snapped = SnapToEdges({unread}, {3000, 15360 - 600 - kHeight}, kWidth, kHeight);
     EXPECT_FLOAT_EQ(snapped.left, 3000);
     EXPECT_FLOAT_EQ(snapped.top, 15360 - kHeight);
 }
@@ -107,9 +107,9 @@ TEST(ResizedOnEdges, ASideOnTheRightOrBottomEdgeStaysThere) {
     struct Case {
         const char* what;
         SnapScreen primary;
-        WindowPlace from;
+        SnapPlace from;
         float width, height, newWidth, newHeight;
-        WindowPlace to;
+        SnapPlace to;
     };
     constexpr float N = 8790;  // the strip without the real date
     constexpr float W = kWidth;
@@ -130,7 +130,7 @@ TEST(ResizedOnEdges, ASideOnTheRightOrBottomEdgeStaysThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WindowPlace placed =
+        const SnapPlace placed =
             ResizedOnEdges({c.primary, kRight}, c.from, c.width, c.height, c.newWidth, c.newHeight);
         EXPECT_FLOAT_EQ(placed.left, c.to.left);
         EXPECT_FLOAT_EQ(placed.top, c.to.top);
@@ -138,7 +138,7 @@ TEST(ResizedOnEdges, ASideOnTheRightOrBottomEdgeStaysThere) {
 }
 
 TEST(SnapToEdges, WithoutScreensLeavesThePlace) {
-    const WindowPlace snapped = SnapToEdges({}, {-5000, 90000}, kWidth, kHeight);
+    const SnapPlace snapped = SnapToEdges({}, {-5000, 90000}, kWidth, kHeight);
     EXPECT_FLOAT_EQ(snapped.left, -5000);
     EXPECT_FLOAT_EQ(snapped.top, 90000);
 }
