@@ -17,7 +17,7 @@ EdgeSnapping::EdgeSnapping(platform::Form& window, const platform::Desktop& desk
 
 void EdgeSnapping::readWorkArea() {
     const platform::RECT workArea = GetWorkArea(m_desktop);
-    m_workAreaHeight = platform::PixelsToTwipsY(workArea.bottom - workArea.top);
+    sngWorkAreaHeight = platform::PixelsToTwipsY(workArea.bottom - workArea.top);
 }
 
 void EdgeSnapping::moveEnded() {
@@ -30,9 +30,9 @@ void EdgeSnapping::moveEnded() {
     snapFrame();
 }
 
-void EdgeSnapping::snapIfMoved() {
+void EdgeSnapping::SnapToScreenEdges() {
     // Unmoved since the last snap: nothing to do (the last place is this one).
-    if (m_window.Left() == m_lastLeft && m_window.Top() == m_lastTop) return;
+    if (m_window.Left() == sngLastLeft && m_window.Top() == sngLastTop) return;
     // A drag still under way is snapped when it ends.
     if (platform::PointerButtonHeld()) {
         m_moveEnd.setEnabled(true);
@@ -53,7 +53,7 @@ std::vector<SnapScreen> EdgeSnapping::screens() const {
     for (const platform::ScreenArea& area : m_desktop.Screens()) {
         SnapScreen screen{twips(area.screen), twips(area.workArea)};
         // After a failed work-area query at start-up the primary screen's whole area keeps the window reachable.
-        if (area.primary && m_workAreaHeight <= 0) screen.work = screen.screen;
+        if (area.primary && sngWorkAreaHeight <= 0) screen.work = screen.screen;
         screens.push_back(screen);
     }
     return screens;
@@ -73,8 +73,8 @@ void EdgeSnapping::snapFrame() {
         m_snapTo = snapped;
         m_window.Move(snapped.left, snapped.top);
     }
-    m_lastLeft = m_window.Left();
-    m_lastTop = m_window.Top();
+    sngLastLeft = m_window.Left();
+    sngLastTop = m_window.Top();
 }
 
 // The row's width is the inside's: the side borders of a frame come on top, as at start-up, before the window

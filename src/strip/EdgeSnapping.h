@@ -18,7 +18,7 @@ class EdgeSnapping : public QObject {
     // The window has moved, or has been shown: the snap waits until the move has come to rest.
     void windowMoved() { m_moveEnd.setEnabled(true); }
     // Snaps a window that moved since the last snap, unless a drag is still under way.
-    void snapIfMoved();
+    void SnapToScreenEdges();
     // Sets the width of the inside of the window; one that stands on a right or bottom edge stays on it.
     void setWidthOnEdges(float width);
 
@@ -32,9 +32,9 @@ class EdgeSnapping : public QObject {
     // Fires once a move of the window has come to rest.
     platform::Timer m_moveEnd;
     // Taken at start-up; 0 when the work area could not be read then.
-    float m_workAreaHeight = 0.0F;
-    float m_lastLeft = 0.0F;
-    float m_lastTop = 0.0F;
+    float sngWorkAreaHeight = 0.0F;
+    float sngLastLeft = 0.0F;
+    float sngLastTop = 0.0F;
     // The last snap asked for, from where to where: a window manager that keeps the window from going there gets
     // no second request for the same move.
     SnapPlace m_snapFrom{-1, -1};

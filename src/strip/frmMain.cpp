@@ -103,7 +103,7 @@ bool frmMain::Form_Load() {
     // A stored place near an edge or off every screen is put right before the window is first shown, with the
     // frame it is expected to get; once shown, the snap is checked against the frame it got. Moved while a window
     // manager is still framing it, the window could land a frame's height away from where it belongs.
-    m_snapping.snapIfMoved();
+    m_snapping.SnapToScreenEdges();
     return true;
 }
 
@@ -138,7 +138,7 @@ void frmMain::tmrTimer_Timer() {
     // The kernel is asked once a real minute, on the tick that shows the minute's first second.
     if (m_syncMark.due(now)) checkClockSync(now);
     m_texts.showGameClock(now);
-    m_snapping.snapIfMoved();
+    m_snapping.SnapToScreenEdges();
     m_texts.showAdjustTip();
 }
 

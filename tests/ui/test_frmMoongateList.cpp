@@ -239,7 +239,7 @@ TEST_F(Timetable, ReadsTheNamesAtEachOpeningTheStripAtStartUp) {
     at(first, 43201);
     EXPECT_EQ(first.lblMoongate[1]->Caption(), QStringLiteral("P14")) << "an open timetable keeps its names";
     main->mnuPopupMoongateList_Click();
-    frmMoongateList& second = *main->moongateList();
+    frmMoongateList& second = *main->windows().timetable();
     second.tmrOnceTimer_Timer();
     EXPECT_EQ(second.lblMoongate[1]->Caption(), QStringLiteral("Edited=Twice"));
     main->tmrTimer_Timer();
