@@ -429,7 +429,17 @@ group_stack() {
   menu m
   local list popup about
   list=$(find_window "$TIMETABLE_TITLE") || fail "no timetable window after the access key m"
-  owned() { [ "$(($(transient_for "$list")))" -eq "$wid" ] || why "the timetable is transient for '$(transient_for "$list")'"; }
+  # The keeper says the owner again once the window is mapped, so under load it may land a moment after the map.
+  owned() {
+    local deadline=$(($(xv_now_ms) + 3000))
+    until [ "$(($(transient_for "$list")))" -eq "$wid" ]; do
+      if [ "$(xv_now_ms)" -ge "$deadline" ]; then
+        why "the timetable is transient for '$(transient_for "$list")'"
+        return 1
+      fi
+      sleep 0.05
+    done
+  }
   check timetable-owned "the timetable is owned by the strip" owned
   if [ "$wm" != none ]; then
     strip_clicked() {
