@@ -1,10 +1,11 @@
 # The README's commands. Each one installs what it needs first.
-.PHONY: run test bench screenshot build build-test clean build-fuzz fuzz fuzz-test deb
+.PHONY: run test bench screenshot build build-test clean build-fuzz fuzz fuzz-test deb windows
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+WINDOWS_DIR := build/windows
 FUZZ_SECONDS ?= 300
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -74,3 +75,14 @@ install: build
 deb:
 	@scripts/setup-debian.sh deb
 	@scripts/build-deb.sh $(JOBS)
+
+# The Windows program, cross-built: build/windows/horaweld.exe (static, needs only Windows' own DLLs) and the
+# archive users unzip, build/windows/Horaweld-<version>-windows-x64.zip. Qt for Windows is built from Debian's
+# qt6-base source once per machine, into ~/.cache/horaweld/ (scripts/build-qt-windows.sh prints where).
+windows:
+	@scripts/setup-debian.sh windows
+	@qt=$$(scripts/build-qt-windows.sh) && \
+	  cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DHORAWELD_QT_PREFIX="$$qt" \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)

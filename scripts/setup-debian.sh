@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Horaweld needs, and only those that are missing.
-# Usage: scripts/setup-debian.sh run|test|bench|install|fuzz|deb
+# Usage: scripts/setup-debian.sh run|test|bench|install|fuzz|deb|windows
 # Quiet when everything is already there; idempotent.
 set -euo pipefail
 
@@ -37,6 +37,12 @@ fuzzing=(clang libclang-rt-14-dev)
 # The Debian package: Debian's build tools and the checkers its contents must pass (lintian, the desktop entry's
 # validator, the AppStream validator, the man page's formatter).
 packaging=(build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)
+# The Windows program: the mingw-w64 cross compilers with POSIX threads (std::thread, std::mutex) and their tools
+# (windres comes with binutils), Wine to run what they make, and what Qt's own build needs: its source package is
+# fetched and unpacked with apt-get source (dpkg-dev), its build is driven by CMake and Ninja, its scripts are Perl
+# and Python. The icon is scaled by ImageMagick and packed by icoutils; zip makes the archive.
+windows=(cmake ninja-build make g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64
+  qt6-base-dev qt6-base-dev-tools perl python3 dpkg-dev xz-utils imagemagick icoutils zip xvfb)
 
 case "$purpose" in
   run) wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}") ;;
@@ -53,7 +59,8 @@ case "$purpose" in
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}") ;;
   deb) wanted=("${build[@]}" "${packaging[@]}") ;;
-  *) echo "usage: $0 run|test|bench|install|fuzz|deb" >&2; exit 2 ;;
+  windows) wanted=("${windows[@]}") ;;
+  *) echo "usage: $0 run|test|bench|install|fuzz|deb|windows" >&2; exit 2 ;;
 esac
 # The installation checks its launcher with a validator; its test starts the launcher with GLib's.
 case "$purpose" in
@@ -67,7 +74,14 @@ for pkg in "${wanted[@]}"; do
     missing+=("$pkg")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Qt for Windows is built from Debian's own source package, so the Windows build needs the source entries of the
+# archive the machine already installs from. Only asked for when none answers yet.
+need_sources=0
+if [ "$purpose" = windows ] && ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; then
+  need_sources=1
+fi
+[ ${#missing[@]} -eq 0 ] && [ $need_sources -eq 0 ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -79,7 +93,30 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ $need_sources -eq 1 ]; then
+  # The machine's own entries for Debian's main archive, written again as source entries in a file of our own (in
+  # the format the machine uses: deb822 .sources or one-line .list); the security archive holds no qt6-base of
+  # its own and is left out.
+  entries=$(python3 "$(dirname "$0")/debian-sources.py")
+  if [ -z "$entries" ]; then
+    echo "No Debian archive found among the apt sources; add a deb-src entry for it to fetch qt6-base." >&2
+    exit 1
+  fi
+  case "$entries" in
+    Types:*) target=/etc/apt/sources.list.d/horaweld-deb-src.sources ;;
+    *) target=/etc/apt/sources.list.d/horaweld-deb-src.list ;;
+  esac
+  echo "Adding the archive's source entries: $target"
+  staged=$(mktemp)
+  printf '%s\n' "$entries" >"$staged"
+  "${sudo[@]}" install -m 0644 "$staged" "$target"
+  rm -f "$staged"
+  "${sudo[@]}" apt-get update -qq
+fi

@@ -3,7 +3,7 @@
 # bottom: system/ (time, signals, random numbers, the program's own facts, file names and folders), widgets/ (the
 # controls and what they are drawn with), windowing/ (top-level windows, their placement, dialogs, sight),
 # desktop/ (notices, the session bus, one instance, the display, translations, the start at login). The
-# per-system folders (x11/, fallback/) answer windowing/WindowSystem.h, one of them per build.
+# per-system folders (x11/, fallback/, win/) answer windowing/WindowSystem.h, one of them per build.
 # tests/includes/check_includes.py holds which room may include which.
 include(${CMAKE_CURRENT_LIST_DIR}/system/system.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/widgets/widgets.cmake)
@@ -14,8 +14,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 # property-change events, the notification area, whether a window is covered, minimised or on another workspace)
 # go to the X server from x11/ when xcb is found. Without it, or with HORAWELD_X11=OFF, fallback/ answers
 # instead: windows keep to Qt's own stay-on-top flag, no tray is found, and only Qt's exposed state tells whether
-# a window can be seen. HORAWELD_WITH_X11 tells the tests which one was built.
+# a window can be seen. HORAWELD_WITH_X11 tells the tests which one was built. A build for Windows takes win/
+# instead of both, which also holds the Windows forms of the system's and the desktop's POSIX and D-Bus parts
+# (each room's list leaves those out with if(WIN32)).
 set(HORAWELD_WITH_X11 OFF)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/win/win.cmake)
+  return()
+endif()
 if(HORAWELD_X11)
   find_package(PkgConfig)
   if(PkgConfig_FOUND)
