@@ -37,5 +37,6 @@ function(horaweld_windows_program target)
     OBJECT_DEPENDS "${HORAWELD_WINDOWS_ICON};${HORAWELD_WINDOWS_MANIFEST}")
   target_sources(${target} PRIVATE ${dir}/${target}.rc)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
-  target_link_options(${target} PRIVATE -static)
+  # Optimised builds ship without their symbols (a third of the size).
+  target_link_options(${target} PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
 endfunction()
