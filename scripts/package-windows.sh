@@ -31,17 +31,20 @@ if [ -f "$qt/share/horaweld/qt-debian-copyright" ]; then
   crlf "$qt/share/horaweld/qt-debian-copyright" >"$folder/Qt-COPYRIGHT.txt"
 fi
 stamp=$qt/.horaweld-complete
-source_version=$(sed -n 's/^qt6-base source package //p' "$stamp")
-configure=$(sed -n 's/^configure -prefix [^ ]* //p' "$stamp" | sed 's/ -DCMAKE_TOOLCHAIN_FILE=[^ ]*/ -DCMAKE_TOOLCHAIN_FILE=cmake\/mingw-w64-x86_64.cmake/')
-if [ -z "$source_version" ] || [ -z "$configure" ]; then
-  echo "$stamp does not say how Qt was built" >&2
-  exit 1
-fi
+source_version=$(sed -n 's/^qt6-base source package //p' "$stamp" 2>/dev/null || true)
+configure=$(sed -n 's/^configure -prefix [^ ]* //p' "$stamp" 2>/dev/null | sed 's/ -DCMAKE_TOOLCHAIN_FILE=[^ ]*/ -DCMAKE_TOOLCHAIN_FILE=cmake\/mingw-w64-x86_64.cmake/' || true)
+# A Qt of the builder's own (not made by scripts/build-qt-windows.sh): the notice says so instead of naming
+# Debian's source, and whoever built it answers for its source.
 # A line break inside the configure line keeps the notice readable.
 configure=$(printf '%s' "$configure" | fold -s -w 100 | sed '2,$s/^/        /' | sed 's/ *$/ \\/;$s/ \\$//')
 HORAWELD_QT_SOURCE_VERSION=$source_version HORAWELD_QT_CONFIGURE=$configure python3 -c '
 import os, sys
 text = open(sys.argv[1], encoding="utf-8").read()
+if not os.environ["HORAWELD_QT_SOURCE_VERSION"] or not os.environ["HORAWELD_QT_CONFIGURE"]:
+    head, rest = text.split("The source of Qt\n", 1)
+    text = head + ("The source of Qt\n----------------\nThis horaweld.exe was linked with a Qt built by whoever "
+                   "built the program, not with the one\nmake windows builds; its source is theirs to give.\n\n"
+                   "Rebuilding and relinking\n" + rest.split("Rebuilding and relinking\n", 1)[1])
 for key in ("HORAWELD_QT_SOURCE_VERSION", "HORAWELD_QT_CONFIGURE"):
     text = text.replace("@" + key + "@", os.environ[key])
 sys.stdout.write(text)' "$resources/Qt-NOTICE.txt" >"$stage/notice"
