@@ -109,6 +109,20 @@ QString finalPath(const QString& path) {
     return QDir::fromNativeSeparators(real);
 }
 
+// Renames the temporary file over path. A scanner or indexer that has just opened the new or the old file (as
+// virus scanners do with every file written) blocks the rename for a moment: the rename is tried again a few
+// times over a fifth of a second before the write counts as failed. A program that keeps the file open blocks
+// it for longer, and the write fails, leaving the old file whole.
+bool renameOver(const std::wstring& temp, const std::wstring& path) {
+    for (const DWORD pause : {0, 10, 30, 60, 100}) {
+        if (pause > 0) ::Sleep(pause);
+        if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 FileRead ReadWholeFile(const QString& fileName, QByteArray& bytes, FileFacts& facts, int& error, qsizetype limit) {
@@ -181,8 +195,7 @@ bool ReplaceWholeFile(const QString& fileName, const QByteArray& bytes, const Fi
     if (!file.valid()) return false;
     const std::wstring tempPath = nativePath(temp);
     const bool ok = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) &&
-                    ::MoveFileExW(tempPath.c_str(), nativePath(path).c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    renameOver(tempPath, nativePath(path));
     if (!ok) {
         removeOnClose(file.get());
         return false;
