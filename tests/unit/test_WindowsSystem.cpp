@@ -67,6 +67,8 @@ TEST_F(WindowsSettingsLocation, DecisionFollowsWhetherTheProgramsFolderCanBeWrit
         {"APPDATA unset: the shell's folder", true, false, "", SettingsPlace::UserConfig, "account/Horaweld/", true},
         {"APPDATA relative: the shell's folder", true, false, "relative", SettingsPlace::UserConfig,
          "account/Horaweld/", true},
+        {"APPDATA without its drive: the shell's folder", true, false, "\\Users\\someone", SettingsPlace::UserConfig,
+         "account/Horaweld/", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

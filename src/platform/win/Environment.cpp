@@ -39,7 +39,10 @@ LocationInputs ThisProcess(const QString& programFolder) {
 
 QString ConfigHome(const LocationInputs& inputs, QString* refused) {
     const QString appData = QDir::fromNativeSeparators(QString::fromUtf8(inputs.environment.bytes(QStringLiteral("APPDATA"))));
-    if (QDir::isAbsolutePath(appData) && !appData.startsWith(QLatin1Char('/'))) return QDir::cleanPath(appData);
+    // A drive's path or a share's (\\server\share); a path from the root of whatever drive is current is none.
+    const bool absolute = QDir::isAbsolutePath(appData) &&
+                          (!appData.startsWith(QLatin1Char('/')) || appData.startsWith(QLatin1String("//")));
+    if (absolute) return QDir::cleanPath(appData);
     if (QDir::isAbsolutePath(inputs.accountHome)) return QDir::cleanPath(inputs.accountHome);
     if (refused && !appData.isEmpty()) {
         *refused = QStringLiteral("APPDATA (%1) names no folder").arg(QDir::toNativeSeparators(appData));
