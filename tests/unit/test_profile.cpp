@@ -551,6 +551,8 @@ const Cp932Difference kEncodingDifferences[] = {
     {"private_use_f8f3", "\uF8F3", "?", "\xFF"},
 };
 
+void PrintTo(const Cp932Difference& c, std::ostream* os) { *os << c.name; }
+
 class Cp932Differences : public ::testing::TestWithParam<Cp932Difference> {};
 
 TEST_P(Cp932Differences, WrittenAsTheSystemMapsThem) {
