@@ -4,6 +4,8 @@
 // when that starts this very program, otherwise one written for this copy with its absolute path. The entry is
 // written and removed only in an autostart folder of the user's own that nobody else can change, by the same rule
 // as the settings folder; root leaves the folder of another user (a HOME kept by sudo) alone.
+#include <sys/types.h>
+
 #include <QString>
 
 #include "platform/system/Environment.h"
@@ -17,7 +19,7 @@ struct LoginStart {
     QString entryFile;       // the autostart entry; empty when no configuration folder is known
     QString installedEntry;  // the installed launcher under $XDG_DATA_DIRS/applications, or empty
     QString program;         // the running program, an absolute path
-    UserId uid = 0;          // the user the program runs as, who must own the autostart folder
+    uid_t uid = 0;           // the user the program runs as, who must own the autostart folder
 };
 
 // Where the entry goes and what it starts, for the given process.
