@@ -12,9 +12,9 @@
 namespace settings {
 
 using platform::CheckLinkedFile;
-using platform::ConfigHome;
 using platform::CheckMakePrivateFolder;
 using platform::CheckOwnFolder;
+using platform::ConfigHome;
 using platform::DataDirs;
 using platform::Environment;
 using platform::ExactFileName;
@@ -263,8 +263,8 @@ void useSettingsLocation(const SettingsLocation& location) {
     if (location.place == SettingsPlace::BesideProgram && !location.folder.isEmpty()) {
         int error = 0;
         platform::FileFacts facts;
-        copy.kept = platform::ReadWholeFile(location.file(), copy.bytes, facts, error, kMaxKeptBytes) ==
-                    platform::FileRead::Ok;
+        copy.kept =
+            platform::ReadWholeFile(location.file(), copy.bytes, facts, error, kMaxKeptBytes) == platform::FileRead::Ok;
         copy.mode = facts.mode & 0777;
         if (!copy.kept) copy.bytes.clear();
         copy.bytes.squeeze();  // held for the whole run: no room beyond the bytes

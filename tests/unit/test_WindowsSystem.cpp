@@ -54,8 +54,8 @@ TEST_F(WindowsSettingsLocation, DecisionFollowsWhetherTheProgramsFolderCanBeWrit
         bool writable;
         const char* appData;  // "" leaves APPDATA unset; "/x" stands for x in the temporary folder
         SettingsPlace place;
-        const char* folder;     // below the temporary folder
-        bool seeded;            // the file beside the program is the delivered one
+        const char* folder;  // below the temporary folder
+        bool seeded;         // the file beside the program is the delivered one
     };
     const Case cases[] = {
         {"a writable folder with its file", true, true, "/roaming", SettingsPlace::BesideProgram, "program/", false},
@@ -92,16 +92,14 @@ TEST_F(WindowsSettingsLocation, DecisionFollowsWhetherTheProgramsFolderCanBeWrit
 TEST_F(WindowsSettingsLocation, UnwritableProgramFolderSeedsTheUsersCopyAndWritesGoThere) {
     writeFileBytes(beside(), kBeside);
     const platform::LocationInputs in = inputs(false);
-    const SettingsLocation location =
-        settings::prepareSettingsLocation(settings::decideSettingsLocation(in), in.uid);
+    const SettingsLocation location = settings::prepareSettingsLocation(settings::decideSettingsLocation(in), in.uid);
     ASSERT_EQ(location.place, SettingsPlace::UserConfig);
     EXPECT_TRUE(location.problem.isEmpty()) << location.problem.toStdString();
     EXPECT_EQ(readFileBytes(location.file()), kBeside) << "a byte-for-byte copy of the file beside the program";
 
     settings::useSettingsLocation(location);
     writeFileBytes(location.file(), kBeside + "[Setting]\r\nAdjust=1\r\n");  // a change of the user's own
-    const SettingsLocation again =
-        settings::prepareSettingsLocation(settings::decideSettingsLocation(in), in.uid);
+    const SettingsLocation again = settings::prepareSettingsLocation(settings::decideSettingsLocation(in), in.uid);
     EXPECT_EQ(readFileBytes(again.file()), kBeside + "[Setting]\r\nAdjust=1\r\n") << "a copy is made only once";
     EXPECT_EQ(readFileBytes(beside()), kBeside);
 }

@@ -352,11 +352,7 @@ std::vector<Row> textRows() {
          ini("[s]⏎junk=\x80\xFF\xFE\x81⏎k=2⏎")},
         // A lead byte without its trail byte stands for no character on any system (single bytes that one system
         // maps and another does not are in the code page's table below).
-        {"undecodable_bytes_read_as_replacement",
-         ini("[s]⏎k=a\x81!b⏎"),
-         getString("s", "k"),
-         "a\uFFFD!b",
-         {}},
+        {"undecodable_bytes_read_as_replacement", ini("[s]⏎k=a\x81!b⏎"), getString("s", "k"), "a\uFFFD!b", {}},
         {"bom_file_read_as_utf8", ini(UTF8_BOM "[s]⏎k=ティル⏎"), getString("s", "k"), "ティル", {}},
         {"bom_file_section_names", ini(UTF8_BOM "[ソ]⏎[表]⏎"), sectionNames(), "ソ|表||", {}},
         {"bom_file_written_as_utf8_and_keeps_its_mark", ini(UTF8_BOM "[s]⏎k=ティル⏎"), set("s", "k2", "ソé"), "true",
@@ -531,9 +527,9 @@ INSTANTIATE_TEST_SUITE_P(Behaviour, ProfileTable, ::testing::ValuesIn(rows()),
 
 struct Cp932Difference {
     const char* name;
-    const char* text;     // UTF-8
-    QByteArray posix;     // the bytes written on POSIX systems
-    QByteArray windows;   // the bytes written on Windows
+    const char* text;    // UTF-8
+    QByteArray posix;    // the bytes written on POSIX systems
+    QByteArray windows;  // the bytes written on Windows
 };
 
 const Cp932Difference kEncodingDifferences[] = {
@@ -570,14 +566,17 @@ TEST_P(Cp932Differences, WrittenAsTheSystemMapsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp932, Cp932Differences, ::testing::ValuesIn(kEncodingDifferences),
-                         [](const ::testing::TestParamInfo<Cp932Difference>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Cp932Difference>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The single byte 0x80 is U+0080 to Windows and no character to glibc.
 TEST(Cp932Differences, SingleByte80) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Horaweld.ini");
-    writeFileBytes(path, ini("[s]⏎k=a\x80" "b⏎"));
+    writeFileBytes(path, ini("[s]⏎k=a\x80"
+                             "b⏎"));
     QString value;
     settings::GetPrivateProfileString("s", "k", "", value, 32767, path);
 #ifdef _WIN32

@@ -76,7 +76,6 @@ TEST_F(ProfileModes, ReadOnlyFileOrFolderWritesFailAndChangeNothing) {
     }
 }
 
-
 TEST_F(ProfileModes, KeepsPermissionBits) {
     writeFileBytes(path, ini("[s]⏎k=1⏎"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);

@@ -23,10 +23,11 @@ QString AppPath() {
         }
         buffer.resize(buffer.size() * 2);  // cut off: a longer path than MAX_PATH
     }
-    QString folder = buffer.empty() ? QFileInfo(QStringLiteral(".")).absoluteFilePath()
-                                    : QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(
-                                                    buffer.data(), int(buffer.size()))))
-                                          .absolutePath();
+    QString folder =
+        buffer.empty()
+            ? QFileInfo(QStringLiteral(".")).absoluteFilePath()
+            : QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(buffer.data(), int(buffer.size()))))
+                  .absolutePath();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }

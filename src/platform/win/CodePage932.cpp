@@ -55,8 +55,8 @@ QByteArray EncodeCp932(const QString& text) {
         return ascii;
     }
     const int count = int(wide.size());
-    const int size = ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), count, nullptr, 0, "?",
-                                           nullptr);
+    const int size =
+        ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), count, nullptr, 0, "?", nullptr);
     QByteArray result(size, '\0');
     if (size > 0) {
         ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), count, result.data(), size, "?", nullptr);

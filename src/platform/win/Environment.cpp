@@ -3,8 +3,8 @@
 // program, so no data folders are searched.
 #include "platform/system/Environment.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <QDir>
 
@@ -38,7 +38,8 @@ LocationInputs ThisProcess(const QString& programFolder) {
 }
 
 QString ConfigHome(const LocationInputs& inputs, QString* refused) {
-    const QString appData = QDir::fromNativeSeparators(QString::fromUtf8(inputs.environment.bytes(QStringLiteral("APPDATA"))));
+    const QString appData =
+        QDir::fromNativeSeparators(QString::fromUtf8(inputs.environment.bytes(QStringLiteral("APPDATA"))));
     // A drive's path or a share's (\\server\share); a path from the root of whatever drive is current is none.
     const bool absolute = QDir::isAbsolutePath(appData) &&
                           (!appData.startsWith(QLatin1Char('/')) || appData.startsWith(QLatin1String("//")));

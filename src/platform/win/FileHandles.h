@@ -82,8 +82,8 @@ inline QString windowsErrorText(DWORD error) {
     const DWORD length =
         ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString result = length > 0 ? QString::fromWCharArray(text, int(length)).trimmed()
-                                : QStringLiteral("error %1").arg(error);
+    QString result =
+        length > 0 ? QString::fromWCharArray(text, int(length)).trimmed() : QStringLiteral("error %1").arg(error);
     if (text) ::LocalFree(text);
     return result;
 }

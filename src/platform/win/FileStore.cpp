@@ -98,7 +98,8 @@ QString finalPath(const QString& path) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return path;
     wchar_t buffer[32768];
-    const DWORD length = ::GetFinalPathNameByHandleW(file.get(), buffer, DWORD(std::size(buffer)), FILE_NAME_NORMALIZED);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(file.get(), buffer, DWORD(std::size(buffer)), FILE_NAME_NORMALIZED);
     if (length == 0 || length >= std::size(buffer)) return path;
     QString real = QString::fromWCharArray(buffer, int(length));
     if (real.startsWith(QLatin1String("\\\\?\\UNC\\"))) {
@@ -194,8 +195,8 @@ bool ReplaceWholeFile(const QString& fileName, const QByteArray& bytes, const Fi
     Handle file(createTemporary(folder, prefix, attributes, temp));
     if (!file.valid()) return false;
     const std::wstring tempPath = nativePath(temp);
-    const bool ok = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) &&
-                    renameOver(tempPath, nativePath(path));
+    const bool ok =
+        writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) && renameOver(tempPath, nativePath(path));
     if (!ok) {
         removeOnClose(file.get());
         return false;

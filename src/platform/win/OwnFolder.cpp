@@ -49,7 +49,8 @@ QString checkMissing(const QString& folder, QString& existing, std::vector<QStri
     QString why = findMissing(path, existing, missing);
     if (!why.isEmpty() || missing.empty()) return why;
     const DWORD error = win::tryMakeFileIn(existing);
-    return error == 0 ? QString() : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(existing), windowsErrorText(error));
+    return error == 0 ? QString()
+                      : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(existing), windowsErrorText(error));
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
 
 LRESULT CALLBACK stepWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* steps = reinterpret_cast<ClockSteps*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    const bool stepped =
-        message == WM_TIMECHANGE || (message == WM_POWERBROADCAST && wParam == PBT_APMRESUMEAUTOMATIC);
+    const bool stepped = message == WM_TIMECHANGE || (message == WM_POWERBROADCAST && wParam == PBT_APMRESUMEAUTOMATIC);
     if (steps && stepped) {
         // Sent messages arrive inside whatever call is pumping them: the listeners run from the message loop.
-        QMetaObject::invokeMethod(steps, [steps] { emit steps->stepped(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            steps, [steps] { emit steps->stepped(); }, Qt::QueuedConnection);
     }
     if (message == WM_POWERBROADCAST) return TRUE;
     return ::DefWindowProcW(window, message, wParam, lParam);
