@@ -15,6 +15,7 @@
 #include "platform/system/Environment.h"
 #include "settings/SettingsLocation.h"
 #include "support/FileBytes.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -143,7 +144,10 @@ TEST(WindowsClock, StepsAndResumesReachTheListeners) {
     EXPECT_EQ(delivered(WM_POWERBROADCAST, PBT_APMSUSPEND), 0);
 }
 
+// The clock shows the zone Windows is set to, as the taskbar's clock and the toolkit do, also when the
+// environment holds a TZ variable (as shells from POSIX worlds set it), which the C library would read instead.
 TEST(WindowsClock, LocalTimeAgreesWithTheToolkit) {
+    const ScopedVariable zone("TZ", QByteArray("XYZ+5"));
     const platform::SystemClock clock;
     // Two readings of the toolkit's clock around ours: ours lies between them unless a second boundary
     // falls in between, which the second try leaves out.

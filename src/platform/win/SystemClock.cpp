@@ -1,4 +1,4 @@
-// The Windows form of the system clock: local time from localtime_s, steps of the clock heard through
+// The Windows form of the system clock: local time in the zone Windows is set to, steps of the clock heard through
 // WM_TIMECHANGE and resumes from suspend through WM_POWERBROADCAST, both sent to every top-level window.
 #include <windows.h>
 
@@ -74,20 +74,37 @@ LocalDateTime SystemClock::now() const {
     const int64_t fraction = ticks % 10000000;
     if (seconds != m_lastSecond) {
         // Once a second the zone is read again, so a new time zone or a daylight-saving rule shows within a
-        // second.
-        ::_tzset();
-        const std::time_t whole = std::time_t(seconds);
-        tm local{};
-        ::localtime_s(&local, &whole);
+        // second. The zone is the one Windows is set to, as its own clock shows it: the C library's localtime_s
+        // would follow a TZ variable of the environment instead (set by shells from POSIX worlds, often to a
+        // name it cannot read), and is only the way when Windows cannot convert.
+        SYSTEMTIME utc{};
+        SYSTEMTIME local{};
+        const auto since1601 = uint64_t(seconds * 10000000 + kUnixEpochInFileTime);
+        const FILETIME whole{DWORD(since1601), DWORD(since1601 >> 32)};
+        // Without a zone given, the one that is active now, with its daylight-saving rule for the date.
+        if (::FileTimeToSystemTime(&whole, &utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+            m_lastFields.year = local.wYear;
+            m_lastFields.month = static_cast<int16_t>(local.wMonth);
+            m_lastFields.day = static_cast<int16_t>(local.wDay);
+            m_lastFields.dayOfWeek = static_cast<int16_t>(local.wDayOfWeek + 1);
+            m_lastFields.hour = static_cast<int16_t>(local.wHour);
+            m_lastFields.minute = static_cast<int16_t>(local.wMinute);
+            m_lastFields.second = static_cast<int16_t>(local.wSecond);
+        } else {
+            ::_tzset();
+            const std::time_t time = std::time_t(seconds);
+            tm fields{};
+            ::localtime_s(&fields, &time);
+            m_lastFields.year = fields.tm_year + 1900;
+            m_lastFields.month = static_cast<int16_t>(fields.tm_mon + 1);
+            m_lastFields.day = static_cast<int16_t>(fields.tm_mday);
+            m_lastFields.dayOfWeek = static_cast<int16_t>(fields.tm_wday + 1);
+            m_lastFields.hour = static_cast<int16_t>(fields.tm_hour);
+            m_lastFields.minute = static_cast<int16_t>(fields.tm_min);
+            m_lastFields.second = static_cast<int16_t>(fields.tm_sec);
+        }
         m_lastSecond = seconds;
-        m_lastFields.year = local.tm_year + 1900;
-        m_lastFields.month = static_cast<int16_t>(local.tm_mon + 1);
-        m_lastFields.day = static_cast<int16_t>(local.tm_mday);
-        m_lastFields.dayOfWeek = static_cast<int16_t>(local.tm_wday + 1);
-        m_lastFields.hour = static_cast<int16_t>(local.tm_hour);
-        m_lastFields.minute = static_cast<int16_t>(local.tm_min);
-        m_lastFields.second = static_cast<int16_t>(local.tm_sec);
-        m_lastWhole = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        m_lastWhole = m_lastFields.hour * 3600 + m_lastFields.minute * 60 + m_lastFields.second;
     }
     LocalDateTime result = m_lastFields;
     result.exactSeconds = m_lastWhole + static_cast<double>(fraction) / 1e7;
