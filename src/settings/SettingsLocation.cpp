@@ -1,28 +1,20 @@
 #include "settings/SettingsLocation.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <algorithm>
-#include <cstring>
-#include <limits>
-#include <vector>
 
 #include "platform/system/FileNames.h"
+#include "platform/system/FileStore.h"
 #include "platform/system/OwnFolder.h"
 
 namespace settings {
 
 using platform::CheckLinkedFile;
-using platform::ConfigHome;
 using platform::CheckMakePrivateFolder;
 using platform::CheckOwnFolder;
+using platform::ConfigHome;
 using platform::DataDirs;
 using platform::Environment;
 using platform::ExactFileName;
@@ -30,6 +22,8 @@ using platform::LocationInputs;
 using platform::MakePrivateFolder;
 using platform::ShownBytes;
 using platform::ThisProcess;
+using platform::ThisUser;
+using platform::UserId;
 
 namespace {
 
@@ -40,119 +34,49 @@ QString withSlash(QString folder) {
     return folder;
 }
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QByteArray localPath(const QString& path) { return QFile::encodeName(path); }
+QString errorText(int error) { return platform::ErrorText(error); }
 
 // The folder of a file path, ending with '/'.
 QString folderOf(const QString& file) { return withSlash(QFileInfo(file).absolutePath()); }
 
 // The settings folder must be a folder of the user's own that nobody else can change, and a Horaweld.ini in it
 // that is a link must lead to a file of the user's just as safely. Empty when both hold.
-QString checkSettingsFolder(const QString& folder, uid_t uid) {
+QString checkSettingsFolder(const QString& folder, UserId uid) {
     const QString why = CheckOwnFolder(folder, uid);
     return why.isEmpty() ? CheckLinkedFile(withSlash(folder) + kFileName, uid) : why;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 // A settings file is small: one kept in memory for the whole run is read only up to this size.
 constexpr qsizetype kMaxKeptBytes = 1024 * 1024;
 
-// Reads the whole regular file at path (at most limit bytes), with its mode. False, with the reason in error, when
-// it cannot be read or is bigger. O_NONBLOCK: a FIFO in the file's place must not hang the start-up.
-bool readRegularFile(const QString& path, qsizetype limit, QByteArray& bytes, mode_t& mode, int& error) {
-    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (!ok) error = errno;
-    if (ok && !S_ISREG(info.st_mode)) {
-        ok = false;
-        error = EINVAL;
-    }
-    bytes.clear();
-    char chunk[16384];
-    while (ok) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            error = errno;
-        } else if (n == 0) {
-            break;
-        } else if (bytes.size() + n > limit) {
-            ok = false;
-            error = EFBIG;
-        } else {
-            bytes.append(chunk, n);
-        }
-    }
-    ::close(fd);
-    mode = info.st_mode & 0777;
-    return ok;
-}
-
 enum class CopyResult : uint8_t { Copied, AlreadyThere, SourceMissing, SourceUnreadable, Failed };
 
-// Puts a file holding bytes at target, only when no file has that name: the file is written beside the target,
-// reaches the disk, and takes the name with a hard link, which fails when the name is taken, so a file made in the
-// meantime is never replaced and no reader ever sees half a file. Without a mode the umask decides, as for every
+// Puts a file holding bytes at target, only when no file has that name: a file made in the meantime is never
+// replaced and no reader ever sees half a file. Without a mode the system's default decides, as for every
 // settings file the program makes.
-CopyResult putIfAbsent(const QByteArray& bytes, const mode_t* mode, const QString& target, int& error) {
-    const QByteArray targetPath = localPath(target);
-    const QByteArray temp = localPath(folderOf(target)) + ".Horaweld.ini.new-" + QByteArray::number(::getpid());
-    ::unlink(temp.constData());  // one left by a copy of an earlier run with this process id
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
-    if (fd < 0) {
-        error = errno;
-        return CopyResult::Failed;
+CopyResult putIfAbsent(const QByteArray& bytes, const uint32_t* mode, const QString& target, int& error) {
+    switch (platform::PutFileIfAbsent(target, bytes, mode, error)) {
+        case platform::PutResult::Put:
+            return CopyResult::Copied;
+        case platform::PutResult::AlreadyThere:
+            return CopyResult::AlreadyThere;
+        case platform::PutResult::Failed:
+            break;
     }
-    bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = errno;
-    ::close(fd);
-    CopyResult result = CopyResult::Failed;
-    if (ok) {
-        if (::link(temp.constData(), targetPath.constData()) == 0) {
-            result = CopyResult::Copied;
-        } else if (errno == EEXIST) {
-            result = CopyResult::AlreadyThere;
-        } else {
-            error = errno;
-        }
-    }
-    ::unlink(temp.constData());
-    return result;
+    return CopyResult::Failed;
 }
 
 // Puts a byte-for-byte copy of source at target, only when no file has that name.
 CopyResult copyIfAbsent(const QString& source, const QString& target, int& error) {
     QByteArray bytes;
-    mode_t mode = 0;
-    if (!readRegularFile(source, std::numeric_limits<qsizetype>::max(), bytes, mode, error)) {
+    platform::FileFacts facts;
+    if (platform::ReadWholeFile(source, bytes, facts, error) != platform::FileRead::Ok) {
         return error == ENOENT || error == ENOTDIR ? CopyResult::SourceMissing : CopyResult::SourceUnreadable;
     }
     return putIfAbsent(bytes, nullptr, target, error);
 }
 
-bool exists(const QString& path) {
-    struct stat info {};
-    return ::lstat(localPath(path).constData(), &info) == 0;
-}
+bool exists(const QString& path) { return platform::EntryExists(path); }
 
 // Two messages, a line each.
 QString lines(const QString& first, const QString& second) {
@@ -181,7 +105,7 @@ SettingsLocation readOnly(const SettingsLocation& decided, const QString& why) {
     const QFileInfo own(decided.file());
     QString readFrom;
     // A link that is not safe to write through is not read either: another user may have put it there.
-    if (own.isFile() && own.isReadable() && CheckLinkedFile(own.filePath(), ::getuid()).isEmpty()) {
+    if (own.isFile() && own.isReadable() && CheckLinkedFile(own.filePath(), ThisUser()).isEmpty()) {
         readFrom = own.filePath();
     } else if (!decided.deliveredFile.isEmpty()) {
         location.folder = folderOf(decided.deliveredFile);
@@ -205,7 +129,7 @@ SettingsLocation& current() {
 struct StartCopy {
     bool kept = false;
     QByteArray bytes;
-    mode_t mode = 0;
+    uint32_t mode = 0;
 };
 
 StartCopy& startCopy() {
@@ -233,6 +157,19 @@ QString findDeliveredFile(const Environment& environment) { return deliveredIn(D
 SettingsLocation decideSettingsLocation(const LocationInputs& inputs) {
     SettingsLocation location;
     const QString programFolder = withSlash(inputs.programFolder);
+#ifdef _WIN32
+    // The portable program keeps its file beside itself wherever it can write there. A folder it cannot write
+    // (Program Files, a read-only share) sends it to the user's own folder, first made as a copy of the file
+    // beside the program, which is then the delivered file.
+    if (inputs.programFolderWritable) {
+        location.place = SettingsPlace::BesideProgram;
+        location.folder = programFolder;
+        return location;
+    }
+    location.place = SettingsPlace::UserConfig;
+    QList<QByteArray> skipped;
+    if (QFileInfo(programFolder + kFileName).isFile()) location.deliveredFile = programFolder + kFileName;
+#else
     if (QFileInfo::exists(programFolder + kFileName)) {
         location.place = SettingsPlace::BesideProgram;
         location.folder = programFolder;
@@ -242,6 +179,7 @@ SettingsLocation decideSettingsLocation(const LocationInputs& inputs) {
     location.place = SettingsPlace::UserConfig;
     QList<QByteArray> skipped;
     location.deliveredFile = deliveredIn(DataDirs(inputs.environment, &skipped));
+#endif
     if (!skipped.isEmpty()) {
         QStringList shown;
         for (const QByteArray& dir : skipped) shown << ShownBytes(dir);
@@ -265,11 +203,15 @@ SettingsLocation decideSettingsLocation(const LocationInputs& inputs) {
                 runsWith(location.deliveredFile));
         return location;
     }
+#ifdef _WIN32
+    location.folder = withSlash(configHome) + QStringLiteral("Horaweld/");
+#else
     location.folder = withSlash(configHome) + QStringLiteral("horaweld/");
+#endif
     return location;
 }
 
-SettingsLocation checkSettingsLocation(const SettingsLocation& decided, uid_t uid) {
+SettingsLocation checkSettingsLocation(const SettingsLocation& decided, UserId uid) {
     if (decided.place != SettingsPlace::UserConfig) return decided;
     QString why = CheckMakePrivateFolder(decided.folder, uid);
     if (why.isEmpty() && exists(decided.folder)) why = checkSettingsFolder(decided.folder, uid);
@@ -277,17 +219,14 @@ SettingsLocation checkSettingsLocation(const SettingsLocation& decided, uid_t ui
     SettingsLocation location = decided;
     if (location.deliveredFile.isEmpty() || exists(location.file())) return location;
     // A start would copy the delivered file now: say so if it could not.
-    const int fd = ::open(localPath(location.deliveredFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error != ENOENT) location.problem = lines(location.problem, deliveredUnreadable(location.deliveredFile, error));
-    } else {
-        ::close(fd);
+    const int error = platform::OpenForReadingError(location.deliveredFile);
+    if (error != 0 && error != ENOENT) {
+        location.problem = lines(location.problem, deliveredUnreadable(location.deliveredFile, error));
     }
     return location;
 }
 
-SettingsLocation prepareSettingsLocation(const SettingsLocation& decided, uid_t uid) {
+SettingsLocation prepareSettingsLocation(const SettingsLocation& decided, UserId uid) {
     if (decided.place != SettingsPlace::UserConfig) return decided;
 
     QString why = MakePrivateFolder(decided.folder, uid);
@@ -323,7 +262,10 @@ void useSettingsLocation(const SettingsLocation& location) {
     copy = {};
     if (location.place == SettingsPlace::BesideProgram && !location.folder.isEmpty()) {
         int error = 0;
-        copy.kept = readRegularFile(location.file(), kMaxKeptBytes, copy.bytes, copy.mode, error);
+        platform::FileFacts facts;
+        copy.kept =
+            platform::ReadWholeFile(location.file(), copy.bytes, facts, error, kMaxKeptBytes) == platform::FileRead::Ok;
+        copy.mode = facts.mode & 0777;
         if (!copy.kept) copy.bytes.clear();
         copy.bytes.squeeze();  // held for the whole run: no room beyond the bytes
     }
@@ -345,7 +287,7 @@ bool beforeSettingsWrite(const QString& fileName) {
         return putIfAbsent(copy.bytes, &copy.mode, fileName, error) != CopyResult::Failed;
     }
     if (location.place != SettingsPlace::UserConfig) return true;
-    if (!MakePrivateFolder(location.folder, ::getuid()).isEmpty()) return true;  // the write itself then fails, quietly
+    if (!MakePrivateFolder(location.folder, ThisUser()).isEmpty()) return true;  // the write itself then fails, quietly
     if (location.deliveredFile.isEmpty()) return true;  // no delivered file: the change makes the file
     int error = 0;
     switch (copyIfAbsent(location.deliveredFile, fileName, error)) {

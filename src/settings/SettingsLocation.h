@@ -6,12 +6,11 @@
 //
 // The decision reads only what it is given and whether files exist; prepareSettingsLocation makes the folder and
 // the first copy. Every settings object of the run goes through the location set with useSettingsLocation.
-#include <sys/types.h>
-
 #include <QString>
 #include <cstdint>
 
 #include "platform/system/Environment.h"
+#include "platform/system/UserId.h"
 
 namespace settings {
 
@@ -44,11 +43,11 @@ QString findDeliveredFile(const platform::Environment& environment);
 // into one that is read and never written: the user's file when one is there, otherwise the delivered file.
 // A delivered file that cannot be read makes no file: the run has the built-in defaults, and a problem to say.
 // uid is the user the program runs as.
-SettingsLocation prepareSettingsLocation(const SettingsLocation& decided, uid_t uid);
+SettingsLocation prepareSettingsLocation(const SettingsLocation& decided, platform::UserId uid);
 
 // What a start would make of the decided location, found by the same checks and without making anything: the
 // location prepareSettingsLocation would give, except for what only the copy itself can show (--help says it).
-SettingsLocation checkSettingsLocation(const SettingsLocation& decided, uid_t uid);
+SettingsLocation checkSettingsLocation(const SettingsLocation& decided, platform::UserId uid);
 
 // The location every settings object of this run writes through. An empty location (the default) puts no rule
 // on any file. A settings file beside the program is read here, and its bytes are kept for the run.

@@ -1,9 +1,6 @@
 // The private-profile functions, on the engine's text codec (profileText), its lines and sections (profileLines)
-// and its atomic file (profileFile).
+// and the platform's atomic file (platform/system/FileStore).
 #include "settings/profile.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,7 +8,7 @@
 #include <QStringView>
 #include <algorithm>
 
-#include "settings/profileFile.h"
+#include "platform/system/FileStore.h"
 #include "settings/profileLines.h"
 #include "settings/profileText.h"
 
@@ -68,8 +65,9 @@ bool readsAlike(const TextForm& before, const QByteArray& bytesAfter) {
 // Reads for a lookup: a file that cannot be read reads like a missing one.
 Document load(const QString& fileName) {
     Document doc;
-    struct stat info {};
-    if (readBytes(localPath(fileName), doc.bytes, info) != ReadResult::Ok) doc.bytes.clear();
+    platform::FileFacts facts;
+    int error = 0;
+    if (platform::ReadWholeFile(fileName, doc.bytes, facts, error) != platform::FileRead::Ok) doc.bytes.clear();
     detectFormat(doc);
     return doc;
 }
@@ -149,13 +147,13 @@ int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t
 
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName) {
-    const QByteArray path = localPath(fileName);
-    if (path.isEmpty()) return false;
+    if (fileName.isEmpty()) return false;
     Document doc;
-    struct stat info {};
-    const ReadResult read = readBytes(path, doc.bytes, info);
-    if (read == ReadResult::Failed) return false;  // never overwrite what could not be read
-    if (read == ReadResult::Missing) doc.bytes.clear();
+    platform::FileFacts facts;
+    int error = 0;
+    const platform::FileRead read = platform::ReadWholeFile(fileName, doc.bytes, facts, error);
+    if (read == platform::FileRead::Failed) return false;  // never overwrite what could not be read
+    if (read == platform::FileRead::Missing) doc.bytes.clear();
     detectFormat(doc);
 
     std::optional<QByteArray> changed;
@@ -170,13 +168,9 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     if (!doc.writable) return false;
     if (doc.storage != Storage::Bytes) *changed = toUtf16(*changed, doc);
     if (!readsAlike(doc, *changed)) return false;
-    // A read-only file: one without any write permission is read-only for every user, root included, as the
-    // read-only mark of a file stops every writer.
-    if (read == ReadResult::Ok &&
-        (::access(path.constData(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
-        return false;
-    }
-    return replaceFile(path, *changed, read == ReadResult::Ok ? &info : nullptr);
+    // A read-only file stays as it is.
+    if (read == platform::FileRead::Ok && platform::FileRefusesWrites(fileName, facts)) return false;
+    return platform::ReplaceWholeFile(fileName, *changed, read == platform::FileRead::Ok ? &facts : nullptr);
 }
 
 uint32_t GetPrivateProfileSection(const QString& section, QString& buffer, uint32_t size, const QString& fileName) {

@@ -1,14 +1,13 @@
 #include "settings/profileText.h"
 
-#include <iconv.h>
-
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <utility>
 #include <vector>
+
+#include "platform/system/CodePage932.h"
 
 namespace settings::ini {
 namespace {
@@ -21,64 +20,41 @@ constexpr char16_t kReplacement = u'\uFFFD';
 constexpr bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 constexpr bool isTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-// The code page 932 mapping of glibc's iconv ("CP932"), as a table built once: decoding is a lookup per
-// character, which keeps big files cheap and lets an unmapped character become U+FFFD without losing the
+// The system's code page 932 mapping (platform/system/CodePage932), as a table built once: decoding is a lookup
+// per character, which keeps big files cheap and lets an unmapped character become U+FFFD without losing the
 // character boundaries that the scanner found.
-class Cp932Decoder {
+class Cp932Table {
   public:
-    static const Cp932Decoder& instance() {
-        static const Cp932Decoder decoder;
-        return decoder;
+    static const Cp932Table& instance() {
+        static const Cp932Table table;
+        return table;
     }
     char16_t single(uint8_t b) const { return m_single[b]; }
     char16_t pair(uint8_t lead, uint8_t trail) const { return m_pair[(size_t{lead} << 8) | trail]; }
 
   private:
-    Cp932Decoder() : m_pair(size_t{1} << 16, kReplacement) {
+    Cp932Table() : m_pair(size_t{1} << 16, kReplacement) {
         for (size_t b = 0; b < m_single.size(); ++b) m_single[b] = b < 0x80 ? char16_t(b) : kReplacement;
-        iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;  // no converter: ASCII only, the rest reads as U+FFFD
-        auto convert = [cd](const char* bytes, size_t length) -> char16_t {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
-            char out[8] = {};
-            char* inPtr = in;
-            char* outPtr = out;
-            size_t inLeft = length;
-            size_t outLeft = sizeof out;
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-                sizeof out - outLeft != 2) {
-                return kReplacement;
-            }
-            return char16_t(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
-        };
+        const platform::Cp932Decoder decoder;
+        if (!decoder.available()) return;  // no converter: ASCII only, the rest reads as U+FFFD
         for (int b = 0x80; b <= 0xFF; ++b) {
             if (isLeadByte(uint8_t(b))) continue;
             const char c = char(b);
-            m_single[size_t(b)] = convert(&c, 1);
+            m_single[size_t(b)] = decoder.decode(&c, 1);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isLeadByte(uint8_t(lead))) continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (!isTrailByte(uint8_t(trail))) continue;
                 const char bytes[2] = {char(lead), char(trail)};
-                m_pair[(size_t(lead) << 8) | size_t(trail)] = convert(bytes, 2);
+                m_pair[(size_t(lead) << 8) | size_t(trail)] = decoder.decode(bytes, 2);
             }
         }
-        iconv_close(cd);
     }
 
     std::array<char16_t, 256> m_single{};
     std::vector<char16_t> m_pair;
 };
-
-// Length of the UTF-8 sequence that starts with b, for skipping a character iconv cannot convert.
-size_t utf8SequenceLength(uint8_t b) {
-    if (b >= 0xF0 && b <= 0xF7) return 4;
-    if (b >= 0xE0) return 3;
-    if (b >= 0xC0) return 2;
-    return 1;
-}
 
 QStringConverter::Encoding utf16Of(Storage storage) {
     return storage == Storage::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
@@ -210,7 +186,7 @@ QString decode(QByteArrayView bytes, Encoding encoding) {
                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return utf8.decode(bytes);
     }
-    const Cp932Decoder& table = Cp932Decoder::instance();
+    const Cp932Table& table = Cp932Table::instance();
     QString text;
     text.reserve(bytes.size());
     const char* p = bytes.data();
@@ -225,44 +201,8 @@ QString decode(QByteArrayView bytes, Encoding encoding) {
 }
 
 QByteArray encode(const QString& text, Encoding encoding) {
-    QByteArray utf8 = text.toUtf8();
-    if (encoding == Encoding::Utf8) return utf8;
-    QByteArray result;
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (const char c : std::as_const(utf8)) {
-            if (static_cast<uint8_t>(c) < 0x80) {
-                result.append(c);
-            } else if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) {
-                result.append('?');
-            }
-        }
-        return result;
-    }
-    result.resize(utf8.size() + 16);
-    char* in = utf8.data();
-    size_t inLeft = size_t(utf8.size());
-    size_t used = 0;
-    while (inLeft > 0) {
-        char* out = result.data() + used;
-        size_t outLeft = size_t(result.size()) - used;
-        const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
-        used = size_t(result.size()) - outLeft;
-        if (rc != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) {
-            result.resize(result.size() * 2);
-            continue;
-        }
-        // EILSEQ (no such character in code page 932) or EINVAL (a cut-off sequence): one '?' per character.
-        const size_t skip = std::min(inLeft, utf8SequenceLength(static_cast<uint8_t>(*in)));
-        in += skip;
-        inLeft -= skip;
-        if (used >= size_t(result.size())) result.resize(result.size() * 2);
-        result[qsizetype(used++)] = '?';
-    }
-    iconv_close(cd);
-    result.resize(qsizetype(used));
-    return result;
+    if (encoding == Encoding::Utf8) return text.toUtf8();
+    return platform::EncodeCp932(text);
 }
 
 TextForm formOfBytes(QByteArrayView bytes) {

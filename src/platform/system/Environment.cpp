@@ -1,3 +1,4 @@
+// The POSIX form: the base-directory rules of the desktop, and the account database for the home folder.
 #include "platform/system/Environment.h"
 
 #include <pwd.h>
@@ -35,34 +36,13 @@ Environment Environment::OfThisProcess() {
     return environment;
 }
 
-QString ShownBytes(const QByteArray& bytes) {
-    QString shown;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        // The shortest run of bytes from here that is one whole character, if there is one.
-        qsizetype length = 1;
-        for (; length <= 4 && i + length <= bytes.size(); ++length) {
-            const QByteArray run = bytes.mid(i, length);
-            const QString text = QString::fromUtf8(run);
-            if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == run) break;
-        }
-        if (length <= 4 && i + length <= bytes.size()) {
-            shown += QString::fromUtf8(bytes.mid(i, length));
-            i += length;
-        } else {
-            shown += QStringLiteral("\\x") +
-                     QString::number(uchar(bytes[i]), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            ++i;
-        }
-    }
-    return shown;
-}
+UserId ThisUser() { return ::getuid(); }
 
 LocationInputs ThisProcess(const QString& programFolder) {
     LocationInputs inputs;
     inputs.environment = Environment::OfThisProcess();
     inputs.programFolder = programFolder;
-    inputs.uid = ::getuid();
+    inputs.uid = ThisUser();
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* found = nullptr;

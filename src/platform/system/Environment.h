@@ -2,13 +2,13 @@
 // The user's folders as the desktop's base-directory rules name them, read from the environment the process got:
 // the configuration home and the data folders. The settings file and the start at login both find their folders
 // here.
-#include <sys/types.h>
-
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/system/UserId.h"
 
 namespace platform {
 
@@ -35,8 +35,10 @@ QString ShownBytes(const QByteArray& bytes);
 struct LocationInputs {
     Environment environment;
     QString programFolder;  // the folder of the running program, ending with '/'
-    uid_t uid = 0;          // the user the program runs as
+    UserId uid = 0;         // the user the program runs as
     QString accountHome;    // that user's home folder in the account database, for a HOME unset or relative
+                            // (on Windows: the user's roaming application data folder, for an unset APPDATA)
+    bool programFolderWritable = true;  // Windows: whether a file can be made beside the program (tried)
 };
 
 // The running process: its environment, its user and the user's home.

@@ -22,7 +22,7 @@ QByteArray localPath(const QString& path) { return QFile::encodeName(path); }
 
 QString shownPath(const QByteArray& path) { return QFile::decodeName(path.isEmpty() ? QByteArray("/") : path); }
 
-bool trustedOwner(const struct stat& info, uid_t uid) { return info.st_uid == uid || info.st_uid == 0; }
+bool trustedOwner(const struct stat& info, UserId uid) { return info.st_uid == uid || info.st_uid == 0; }
 
 bool othersCanWrite(const struct stat& info) { return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
@@ -47,7 +47,7 @@ struct Walk {
 };
 
 // Why the folder the walk stands in may not be passed through; empty when it may.
-QString folderRefused(const struct stat& folder, const QByteArray& done, uid_t uid) {
+QString folderRefused(const struct stat& folder, const QByteArray& done, UserId uid) {
     if (!trustedOwner(folder, uid)) return QStringLiteral("%1 belongs to another user").arg(shownPath(done));
     if (othersCanWrite(folder) && (folder.st_mode & S_ISVTX) == 0) {
         return QStringLiteral("others can write in %1").arg(shownPath(done));
@@ -82,7 +82,7 @@ bool followLink(Walk& walk, const QByteArray& next, const struct stat& entry) {
 }
 
 // On into name; false, with why, where the walk must stop.
-bool stepInto(Walk& walk, const QByteArray& name, uid_t uid) {
+bool stepInto(Walk& walk, const QByteArray& name, UserId uid) {
     const struct stat folder = walk.way.entry;
     walk.way.why = folderRefused(folder, walk.done, uid);
     if (!walk.way.why.isEmpty()) return false;
@@ -104,7 +104,7 @@ bool stepInto(Walk& walk, const QByteArray& name, uid_t uid) {
     return true;
 }
 
-Way followWay(const QByteArray& path, uid_t uid) {
+Way followWay(const QByteArray& path, UserId uid) {
     Walk walk;
     if (!path.startsWith('/')) {
         walk.way.why = QStringLiteral("%1 is no absolute path").arg(QFile::decodeName(path));
@@ -145,7 +145,7 @@ QString findMissing(const QByteArray& path, QByteArray& existing, std::vector<QB
 }
 
 // Why the missing folders of path cannot be made where nobody else can change them; empty when they can.
-QString checkMissing(const QByteArray& path, uid_t uid, QByteArray& existing, std::vector<QByteArray>& missing) {
+QString checkMissing(const QByteArray& path, UserId uid, QByteArray& existing, std::vector<QByteArray>& missing) {
     QString why = findMissing(path, existing, missing);
     if (!why.isEmpty() || missing.empty()) return why;
     const Way way = followWay(existing, uid);
@@ -163,7 +163,7 @@ QString checkMissing(const QByteArray& path, uid_t uid, QByteArray& existing, st
 }  // namespace
 
 // A private configuration folder is made with mode 700, only where nobody else can change it.
-QString MakePrivateFolder(const QString& folder, uid_t uid) {
+QString MakePrivateFolder(const QString& folder, UserId uid) {
     QByteArray existing;
     std::vector<QByteArray> missing;
     const QString why = checkMissing(localPath(QDir::cleanPath(folder)), uid, existing, missing);
@@ -176,13 +176,13 @@ QString MakePrivateFolder(const QString& folder, uid_t uid) {
     return {};
 }
 
-QString CheckMakePrivateFolder(const QString& folder, uid_t uid) {
+QString CheckMakePrivateFolder(const QString& folder, UserId uid) {
     QByteArray existing;
     std::vector<QByteArray> missing;
     return checkMissing(localPath(QDir::cleanPath(folder)), uid, existing, missing);
 }
 
-QString CheckOwnFolder(const QString& folder, uid_t uid) {
+QString CheckOwnFolder(const QString& folder, UserId uid) {
     const Way way = followWay(localPath(QDir::cleanPath(folder)), uid);
     if (!way.why.isEmpty()) return way.why;
     if (!S_ISDIR(way.entry.st_mode)) return errorText(ENOTDIR);
@@ -196,7 +196,7 @@ QString CheckOwnFolder(const QString& folder, uid_t uid) {
     return {};
 }
 
-QString CheckLinkedFile(const QString& file, uid_t uid) {
+QString CheckLinkedFile(const QString& file, UserId uid) {
     const QByteArray path = localPath(file);
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};

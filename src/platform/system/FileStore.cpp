@@ -1,19 +1,25 @@
-#include "settings/profileFile.h"
+// The POSIX form of the file primitives: open, flock, fsync, rename and link.
+#include "platform/system/FileStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
-namespace settings::ini {
+namespace platform {
 namespace {
+
+QByteArray localPath(const QString& fileName) { return QFile::encodeName(fileName); }
 
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -89,22 +95,36 @@ int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArr
 
 }  // namespace
 
-QByteArray localPath(const QString& fileName) { return QFile::encodeName(fileName); }
-
-ReadResult readBytes(const QByteArray& path, QByteArray& bytes, struct stat& info) {
-    if (path.isEmpty()) return ReadResult::Missing;
+FileRead ReadWholeFile(const QString& fileName, QByteArray& bytes, FileFacts& facts, int& error, qsizetype limit) {
+    const QByteArray path = localPath(fileName);
+    if (path.isEmpty()) {
+        error = ENOENT;
+        return FileRead::Missing;
+    }
     // O_NONBLOCK: a FIFO in the file's place must not hang the program; only regular files are read.
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
-    ReadResult result = ReadResult::Ok;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = ReadResult::Failed;
+    if (fd < 0) {
+        error = errno;
+        return (error == ENOENT || error == ENOTDIR) ? FileRead::Missing : FileRead::Failed;
+    }
+    FileRead result = FileRead::Ok;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        result = FileRead::Failed;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = EINVAL;
+        result = FileRead::Failed;
     } else {
+        facts.mode = info.st_mode & 07777;
+        facts.owner = info.st_uid;
+        facts.group = info.st_gid;
         bytes.clear();
-        qsizetype capacity = qsizetype(info.st_size) + 1;
+        qsizetype capacity = std::min<qsizetype>(qsizetype(info.st_size), limit) + 1;
         bytes.resize(capacity);
         qsizetype used = 0;
         for (;;) {
+            if (used > limit) break;
             if (used == capacity) {
                 capacity *= 2;
                 bytes.resize(capacity);
@@ -112,21 +132,34 @@ ReadResult readBytes(const QByteArray& path, QByteArray& bytes, struct stat& inf
             const ssize_t n = ::read(fd, bytes.data() + used, size_t(capacity - used));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                result = ReadResult::Failed;
+                error = errno;
+                result = FileRead::Failed;
                 break;
             }
             if (n == 0) break;
             used += n;
         }
-        bytes.resize(used);
+        if (result == FileRead::Ok && used > limit) {
+            error = EFBIG;
+            result = FileRead::Failed;
+        }
+        bytes.resize(result == FileRead::Ok ? used : 0);
     }
     ::close(fd);
     return result;
 }
 
+bool FileRefusesWrites(const QString& fileName, const FileFacts& facts) {
+    // A file without any write permission is read-only for every user, root included, as the read-only mark of
+    // a file stops every writer.
+    return ::access(localPath(fileName).constData(), W_OK) != 0 || (facts.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // The new contents go to a temporary file in the same folder, reach the disk, and are renamed over the old file:
 // a crash or a full disk leaves either the old file or the new one, never a mix.
-bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* old) {
+bool ReplaceWholeFile(const QString& fileName, const QByteArray& bytes, const FileFacts* old) {
+    QByteArray path = localPath(fileName);
+    if (path.isEmpty()) return false;
     // Through a symbolic link, the file it names is replaced and the link stays.
     struct stat linkInfo {};
     if (::lstat(path.constData(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
@@ -148,10 +181,10 @@ bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* ol
 
     bool ok = true;
     if (old) {
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);  // best effort
+        if (old->owner != ::geteuid() || old->group != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, old->owner, old->group);  // best effort
         }
-        ok = ::fchmod(fd, old->st_mode & 07777) == 0;
+        ok = ::fchmod(fd, old->mode & 07777) == 0;
     }
     ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
     // The lock is held until the file has its final name, so no other writer takes it for a dead one's.
@@ -170,4 +203,48 @@ bool replaceFile(QByteArray path, const QByteArray& bytes, const struct stat* ol
     return true;
 }
 
-}  // namespace settings::ini
+// The file is written beside the target, reaches the disk, and takes the name with a hard link, which fails when
+// the name is taken.
+PutResult PutFileIfAbsent(const QString& target, const QByteArray& bytes, const uint32_t* mode, int& error) {
+    const QByteArray targetPath = localPath(target);
+    QString folder = QFileInfo(target).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QByteArray temp = localPath(folder) + ".Horaweld.ini.new-" + QByteArray::number(::getpid());
+    ::unlink(temp.constData());  // one left by a copy of an earlier run with this process id
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0) {
+        error = errno;
+        return PutResult::Failed;
+    }
+    bool ok = (!mode || ::fchmod(fd, mode_t(*mode)) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) error = errno;
+    ::close(fd);
+    PutResult result = PutResult::Failed;
+    if (ok) {
+        if (::link(temp.constData(), targetPath.constData()) == 0) {
+            result = PutResult::Put;
+        } else if (errno == EEXIST) {
+            result = PutResult::AlreadyThere;
+        } else {
+            error = errno;
+        }
+    }
+    ::unlink(temp.constData());
+    return result;
+}
+
+bool EntryExists(const QString& path) {
+    struct stat info {};
+    return ::lstat(localPath(path).constData(), &info) == 0;
+}
+
+int OpenForReadingError(const QString& path) {
+    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace platform
