@@ -20,21 +20,24 @@ inline int32_t ToIndependent(LONG pixels, qreal ratio) {
     return static_cast<int32_t>(std::lround(static_cast<double>(pixels) / (ratio > 0 ? ratio : 1.0)));
 }
 
-// The rectangle the window's frame covers as the window system has it, outer edges in screen pixels: what the
-// toolkit's own frame geometry stands for, the resize borders that Windows 10 and 11 draw invisibly included.
+// The rectangle the window's frame covers as the window system has it, outer edges in screen pixels: on Windows
+// 10 and 11 with the resize borders that are drawn invisibly.
 inline bool OuterRect(HWND window, ::RECT& outer) { return window != nullptr && ::GetWindowRect(window, &outer) != 0; }
 
-// A rectangle in screen pixels, taken to device-independent pixels relative to the window's own frame, whose
-// place in both the toolkit knows: the toolkit puts a screen's origin at the same point in both, and counts
-// everything on the screen from there at the screen's scale. Measuring from the window's frame keeps the result
-// the toolkit's own even where screens of different scales meet.
-inline RECT RelativeToFrame(const QWidget& window, const ::RECT& outer, const ::RECT& native) {
+// A rectangle in screen pixels, taken to device-independent pixels from the window's client area, the one place
+// that the toolkit and Windows always agree on (the toolkit's idea of the frame around it may differ from Windows'
+// own, as under Wine). The toolkit counts everything on a screen from the screen's origin at the screen's scale,
+// so measuring from the client area keeps the result the toolkit's own even where screens of different scales meet.
+inline bool RelativeToClient(const QWidget& window, HWND id, const ::RECT& native, RECT& independent) {
+    POINT origin{0, 0};
+    if (::ClientToScreen(id, &origin) == 0) return false;
     const qreal ratio = window.devicePixelRatioF();
-    const QRect frame = window.frameGeometry();
-    return {frame.left() + ToIndependent(native.left - outer.left, ratio),
-            frame.top() + ToIndependent(native.top - outer.top, ratio),
-            frame.left() + ToIndependent(native.right - outer.left, ratio),
-            frame.top() + ToIndependent(native.bottom - outer.top, ratio)};
+    const QPoint client = window.geometry().topLeft();
+    independent = {client.x() + ToIndependent(native.left - origin.x, ratio),
+                   client.y() + ToIndependent(native.top - origin.y, ratio),
+                   client.x() + ToIndependent(native.right - origin.x, ratio),
+                   client.y() + ToIndependent(native.bottom - origin.y, ratio)};
+    return true;
 }
 
 }  // namespace platform::win

@@ -1,6 +1,7 @@
 // Where a window's frame is on Windows and how wide it is. Windows 10 and 11 draw the resize borders of a framed
 // window invisibly, outside the frame the user sees; the window rectangle includes them, the desktop window
-// manager's extended frame bounds do not. The program places by the frame the user sees.
+// manager's extended frame bounds do not. The program places by the frame the user sees, and Qt moves its own
+// frame: HiddenBorders is the step between the two.
 #include <dwmapi.h>
 
 #include "platform/win/Native.h"
@@ -47,27 +48,18 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents) {
 bool QueryFrameRect(const QWidget& window, RECT& frame) {
     if (!window.isVisible() || window.internalWinId() == 0) return false;
     const HWND id = win::NativeWindow(window);
-    ::RECT outer{};
     ::RECT visible{};
-    if (!win::OuterRect(id, outer) || !visibleRect(id, visible)) return false;
-    frame = win::RelativeToFrame(window, outer, visible);
-    return true;
+    return visibleRect(id, visible) && win::RelativeToClient(window, id, visible, frame);
 }
 
 FrameExtents HiddenBorders(const QWidget& window) {
-    if (!window.isVisible() || window.internalWinId() == 0) return {0, 0, 0, 0};
-    const HWND id = win::NativeWindow(window);
-    ::RECT outer{};
-    ::RECT visible{};
-    if (!win::OuterRect(id, outer) || !visibleRect(id, visible)) return {0, 0, 0, 0};
-    const qreal ratio = window.devicePixelRatioF();
-    const FrameExtents borders{win::ToIndependent(visible.left - outer.left, ratio),
-                               win::ToIndependent(outer.right - visible.right, ratio),
-                               win::ToIndependent(visible.top - outer.top, ratio),
-                               win::ToIndependent(outer.bottom - visible.bottom, ratio)};
-    // The visible frame lies inside the window rectangle; anything else is no border to allow for.
-    if (borders.left < 0 || borders.right < 0 || borders.top < 0 || borders.bottom < 0) return {0, 0, 0, 0};
-    return borders;
+    // Qt's frame is its own reckoning from the window's style; on Windows 10 and 11 it holds the invisible borders,
+    // under Wine it may even fall short of the frame drawn. Either way it is what a move places.
+    RECT frame{};
+    if (!QueryFrameRect(window, frame)) return {0, 0, 0, 0};
+    const QRect outer = window.frameGeometry();
+    return {frame.left - outer.left(), (outer.left() + outer.width()) - frame.right, frame.top - outer.top(),
+            (outer.top() + outer.height()) - frame.bottom};
 }
 
 }  // namespace platform

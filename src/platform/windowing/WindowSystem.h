@@ -44,9 +44,10 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents);
 bool QueryFrameRect(const QWidget& window, RECT& frame);
 
 // How far the frame that QueryFrameRect reports lies inside the frame Qt moves (its frameGeometry), on each side:
-// Windows 10 and 11 draw the resize borders of a framed window invisibly, and Qt's frame includes them. Moving a
-// window so that its reported frame lands at a point means moving Qt's frame that much up and left of it. All zero
-// where the two are the same (X11, a frameless window, a window not shown).
+// Windows 10 and 11 draw the resize borders of a framed window invisibly, and Qt's frame includes them (negative
+// where Qt's frame falls short of the one reported, as under Wine). Moving a window so that its reported frame
+// lands at a point means moving Qt's frame to that point less these. All zero where the two are the same (X11, a
+// window not shown).
 FrameExtents HiddenBorders(const QWidget& window);
 
 // The work area of one screen (the screen without the taskbar or panels, on whichever edge they stand) as the
