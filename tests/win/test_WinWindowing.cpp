@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,6 +16,7 @@
 
 #include "platform/desktop/LoginStart.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/Twips.h"
 #include "platform/windowing/Form.h"
 #include "platform/windowing/WindowSystem.h"
@@ -157,6 +160,20 @@ TEST(WinWindowSystem, AMinimisedWindowIsConcealedUntilRestored) {
     ::ShowWindow(handle(window), SW_RESTORE);
     EXPECT_TRUE(waitFor([&] { return !concealed; }));
     EXPECT_EQ(reports, 2);
+}
+
+// Windows has the faces the windows are drawn in; where one is missing (Wine has no MS UI GOTHIC) the stand-ins
+// that the Linux build uses are looked for among the fonts the system lends (Wine lends the host's).
+TEST(WinFonts, EveryFaceOfTheWindowsIsThereOrStoodInFor) {
+    platform::InstallFontSubstitutes();
+    for (const char* face : {"Tahoma", "MS UI GOTHIC"}) {
+        const QString name = QString::fromUtf8(face);
+        const QStringList substitutes = QFont::substitutes(name);
+        std::fprintf(stderr, "%s: %s, stand-ins: %s, drawn in: %s\n", face,
+                     QFontDatabase::hasFamily(name) ? "present" : "missing",
+                     qPrintable(substitutes.join(QStringLiteral(", "))), qPrintable(QFontInfo(QFont(name)).family()));
+        EXPECT_TRUE(QFontDatabase::hasFamily(name) || !substitutes.isEmpty()) << face;
+    }
 }
 
 }  // namespace
