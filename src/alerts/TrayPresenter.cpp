@@ -44,7 +44,7 @@ void TrayPresenter::present(const PresentedNotice& notice, Answer answer) {
         if (answer) answer(PresentOutcome::Failed, why);
         return;
     }
-    // The area plays its own sound with every message, whatever the notice asks.
+    // Whether the message sounds is the desktop's choice: the area takes no word on it.
     m_area->show(notice.summary, notice.body);
     m_shown = notice.key;
     if (answer) answer(PresentOutcome::Shown, QString());
