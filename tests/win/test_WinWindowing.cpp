@@ -174,6 +174,11 @@ TEST(WinFonts, EveryFaceOfTheWindowsIsThereOrStoodInFor) {
                      qPrintable(substitutes.join(QStringLiteral(", "))), qPrintable(QFontInfo(QFont(name)).family()));
         EXPECT_TRUE(QFontDatabase::hasFamily(name) || !substitutes.isEmpty()) << face;
     }
+    // The windows' own font is a face of those, never whatever face Windows would give an unknown name (under Wine
+    // a serif one).
+    const QString windowFace = QFontInfo(platform::WindowFont()).family();
+    const QStringList tahoma = QStringList{QStringLiteral("Tahoma")} + QFont::substitutes(QStringLiteral("Tahoma"));
+    EXPECT_TRUE(tahoma.contains(windowFace, Qt::CaseInsensitive)) << windowFace.toStdString();
 }
 
 }  // namespace
