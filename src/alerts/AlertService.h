@@ -33,8 +33,13 @@ class AlertService final : public DestinationWatch {
                  const platform::Desktop& desktop);
     ~AlertService() override;
 
+#ifdef Q_OS_WIN
+    // Another notification area, for tests; the desktop's until then.
+    void setArea(NoticeArea& area) { m_delivery.setArea(area); }
+#else
     // Another notification service, for tests; the desktop's until then.
     void setServer(platform::NotificationServer& server) { m_delivery.setServer(server); }
+#endif
 
     // Reads the destination list and the stored choice; the watch begins with the next opening.
     void load();

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/ClockSource.h"
+#include "platform/desktop/Console.h"
 #include "platform/desktop/Display.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/desktop/SessionBus.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
-void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+void print(std::FILE* stream, const QString& text) {
+    platform::SayToUser(stream == stdout ? platform::UserStream::Output : platform::UserStream::Error, text);
+}
 
 }  // namespace
 

@@ -7,8 +7,10 @@ The rules:
             below everything else, so the windows and the logic can be built on it and never the other way round.
   rooms     Every file of src/platform/ lies in one of its rooms, and includes project headers only of the rooms
             its own room stands on (ROOMS below): system/ at the bottom, widgets/ on it, windowing/ on those,
-            desktop/ on top; x11/, fallback/ and win/ each answer windowing/ (win/ also the system/ calls of
-            Windows) and include neither each other nor desktop/. Outside src/platform/, only the window-system tests (tests/x11/) include x11/ or fallback/.
+            desktop/ on top; x11/ and fallback/ each answer windowing/ and include neither each other nor
+            desktop/; win/ answers windowing/ and desktop/ on Windows (and so may include desktop/), and includes
+            neither x11/ nor fallback/. Outside src/platform/, only the window-system tests (tests/x11/) include
+            x11/, fallback/ or win/.
   loops     No include loop inside src/platform/: a header and the source file of the same name count as one
             piece, and no piece includes, directly or through others, a piece that includes it.
   settings  A file under src/settings/ includes project headers of src/settings/ and src/platform/system/ only.
@@ -49,7 +51,7 @@ ROOMS = {
     "desktop": {"system", "widgets", "windowing", "desktop"},
     "x11": {"system", "widgets", "windowing", "x11"},
     "fallback": {"system", "widgets", "windowing", "fallback"},
-    "win": {"system", "widgets", "windowing", "win"},
+    "win": {"system", "widgets", "windowing", "desktop", "win"},
 }
 PER_SYSTEM_ROOMS = ("x11", "fallback", "win")
 

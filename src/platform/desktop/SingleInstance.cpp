@@ -43,4 +43,6 @@ SingleInstance::SingleInstance(const QString& folder) {
     m_held = m_lock->tryLock(0);
 }
 
+SingleInstance::~SingleInstance() = default;
+
 }  // namespace platform

@@ -13,6 +13,10 @@ bool QueryFrameExtents(const QWidget&, FrameExtents&) { return false; }
 
 bool QueryFrameRect(const QWidget&, RECT&) { return false; }
 
+FrameExtents HiddenBorders(const QWidget&) { return {0, 0, 0, 0}; }
+
+bool QueryScreenWorkArea(const QScreen&, RECT&) { return false; }
+
 bool PointerButtonHeld() { return false; }
 
 void FlushWindowSystem() {}

@@ -23,8 +23,14 @@ constexpr Substitute kSubstitutes[] = {
     {"Script", {"Z003", "URW Chancery L", nullptr, nullptr}},
 };
 
+#ifdef Q_OS_WIN
+// Windows knows no face called "Sans Serif" and gives such a name whatever face comes first (under Wine a serif
+// one): its own sans serif of the dialogs, or that face's stand-in where it is missing.
+constexpr const char* kWindowFamily = "Tahoma";
+#else
 // What Qt itself gives the windows where no platform theme names a font.
 constexpr const char* kWindowFamily = "Sans Serif";
+#endif
 constexpr qreal kWindowPoints = 9;
 
 }  // namespace

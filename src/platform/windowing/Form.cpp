@@ -12,6 +12,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/windowing/Geometry.h"
 #include "platform/windowing/WindowPlace.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace platform {
 
@@ -95,7 +96,11 @@ FrameTwips Form::ReportedFrame() const {
             PixelsToTwipsY(frame.bottom - frame.top)};
 }
 
-void Form::Move(float left, float top) { moveFrame(TwipsToPixelsX(left), TwipsToPixelsY(top)); }
+void Form::Move(float left, float top) {
+    // The place is the reported frame's (ReportedFrame); Qt moves its own, which may reach out beyond it.
+    const FrameExtents hidden = HiddenBorders(*this);
+    moveFrame(TwipsToPixelsX(left) - hidden.left, TwipsToPixelsY(top) - hidden.top);
+}
 
 void Form::setLeft(float twips) { moveFrame(TwipsToPixelsX(twips), frameGeometry().y()); }
 void Form::setTop(float twips) { moveFrame(frameGeometry().x(), TwipsToPixelsY(twips)); }

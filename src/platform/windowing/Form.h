@@ -42,7 +42,7 @@ class Form : public QWidget {
     void setTop(float twips);
     void setWidth(float twips);
     void setHeight(float twips);
-    // Moves the outer frame to left, top in one step.
+    // Moves the outer frame, as ReportedFrame has it, to left, top in one step.
     void Move(float left, float top);
     // The outer frame as the window system reports it. After a move by the user this is where the window manager
     // really put the window, which Left and Top (the toolkit's last word on it) may not have caught up with yet;

@@ -5,12 +5,19 @@
 #include <QStyle>
 
 #include "platform/widgets/Twips.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace platform {
 
 namespace {
 
 RECT toRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// The window system's word where it has one, else Qt's.
+RECT workArea(const QScreen& screen) {
+    RECT area{};
+    return QueryScreenWorkArea(screen, area) ? area : toRect(screen.availableGeometry());
+}
 
 }  // namespace
 
@@ -27,7 +34,7 @@ float ScreenHeight() {
 bool QueryWorkArea(RECT& area) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
-    area = toRect(screen->availableGeometry());
+    area = workArea(*screen);
     return true;
 }
 
@@ -41,10 +48,10 @@ bool QueryCaptionHeight(int32_t& height) {
 std::vector<ScreenArea> QueryScreens() {
     std::vector<ScreenArea> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) areas.push_back({toRect(primary->geometry()), toRect(primary->availableGeometry()), true});
+    if (primary) areas.push_back({toRect(primary->geometry()), workArea(*primary), true});
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary) continue;
-        areas.push_back({toRect(screen->geometry()), toRect(screen->availableGeometry()), false});
+        areas.push_back({toRect(screen->geometry()), workArea(*screen), false});
     }
     return areas;
 }

@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+#include "platform/windowing/Rect.h"
 
-struct RECT {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
+namespace platform {
 
 // The primary screen's width and height in twips.
 float ScreenWidth();

@@ -95,11 +95,14 @@ void WindowKeeper::settle() {
 
 bool WindowKeeper::place(bool backToAskedPlace) {
     const RECT frame = GetWindowRect(m_window);
+    // The place asked for is Qt's frame's; the frame reported lies that far inside it (Windows' invisible borders).
+    const FrameExtents hidden = HiddenBorders(m_window);
+    const QPoint inside(hidden.left, hidden.top);
+    const QPoint asked = m_askedAt + inside;
     RECT wanted = frame;
-    if (backToAskedPlace && m_placedByProgram && std::abs(frame.left - m_askedAt.x()) <= kFramingSlack &&
-        std::abs(frame.top - m_askedAt.y()) <= kFramingSlack) {
-        wanted = {m_askedAt.x(), m_askedAt.y(), m_askedAt.x() + (frame.right - frame.left),
-                  m_askedAt.y() + (frame.bottom - frame.top)};
+    if (backToAskedPlace && m_placedByProgram && std::abs(frame.left - asked.x()) <= kFramingSlack &&
+        std::abs(frame.top - asked.y()) <= kFramingSlack) {
+        wanted = {asked.x(), asked.y(), asked.x() + (frame.right - frame.left), asked.y() + (frame.bottom - frame.top)};
     }
     FrameOrigin origin{wanted.left, wanted.top};
     if (m_keepOnWorkArea) origin = KeepOnWorkArea(QueryScreens(), wanted);
@@ -112,10 +115,11 @@ bool WindowKeeper::place(bool backToAskedPlace) {
         // place of the frame for the place of the window inside it, and would put the frame that much off.
         m_window.move(target + QPoint(extents.left, extents.top));
     } else {
-        m_window.move(target);
+        // Qt moves its own frame, which on Windows reaches out beyond the one reported by its invisible borders.
+        m_window.move(target - inside);
     }
     // Kept on the work area, that is where the program has the window now.
-    if (m_placedByProgram) m_askedAt = QPoint(origin.x, origin.y);
+    if (m_placedByProgram) m_askedAt = QPoint(origin.x, origin.y) - inside;
     return true;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // What the program asks of the desktop's window system beyond what Qt offers: the window manager's layers, the
-// events the server sends a window, the notification area. On X11 these go to the X server (src/platform/x11/);
-// a build without xcb, or a run on another display platform, gets the plain answers of src/platform/fallback/:
-// false, and Qt's own behaviour.
+// events the server sends a window, the notification area. On X11 these go to the X server (src/platform/x11/), on
+// Windows to Win32 and the desktop window manager (src/platform/win/); a build without either, or a run on another
+// display platform, gets the plain answers of src/platform/fallback/: false, and Qt's own behaviour.
+#include <QScreen>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "platform/windowing/Geometry.h"
+#include "platform/windowing/Rect.h"
 
 namespace platform {
 
@@ -41,6 +42,18 @@ bool QueryFrameExtents(const QWidget& window, FrameExtents& extents);
 // area, wherever the window manager has put it (which after a move by the user need not be where the program last
 // asked). Pixels, right and bottom exclusive. False where the server cannot tell (not on X11, not shown).
 bool QueryFrameRect(const QWidget& window, RECT& frame);
+
+// How far the frame that QueryFrameRect reports lies inside the frame Qt moves (its frameGeometry), on each side:
+// Windows 10 and 11 draw the resize borders of a framed window invisibly, and Qt's frame includes them (negative
+// where Qt's frame falls short of the one reported, as under Wine). Moving a window so that its reported frame
+// lands at a point means moving Qt's frame to that point less these. All zero where the two are the same (X11, a
+// window not shown).
+FrameExtents HiddenBorders(const QWidget& window);
+
+// The work area of one screen (the screen without the taskbar or panels, on whichever edge they stand) as the
+// window system has it now, in pixels. False where the window system is not asked (not on Windows): Qt's available
+// geometry of the screen is then the work area.
+bool QueryScreenWorkArea(const QScreen& screen, RECT& area);
 
 // Whether a mouse button is held down now. While a window manager moves a window the pointer is its own and the
 // program gets no button events, so this asks the X server. False where it cannot tell.

@@ -116,6 +116,12 @@ bool QueryFrameRect(const QWidget& window, RECT& frame) {
     return true;
 }
 
+// The X server's frame is the one Qt moves: nothing of it is hidden.
+FrameExtents HiddenBorders(const QWidget&) { return {0, 0, 0, 0}; }
+
+// Qt's available geometry is the work area the window manager announces (_NET_WORKAREA, or the struts).
+bool QueryScreenWorkArea(const QScreen&, RECT&) { return false; }
+
 bool PointerButtonHeld() {
     xcb_connection_t* connection = x11::Connection();
     if (!connection) return false;
