@@ -6,8 +6,11 @@
 # Usage: source this file, then wn_init (scratch folder, X server, prefix; prints how long the prefix took).
 # wn_run SECONDS PROGRAM ARGS... runs one Windows program; wn_spawn VAR PROGRAM ARGS... starts one in the background.
 
-# shellcheck source=../../scripts/xvfb-lib.sh
-source "$(dirname -- "${BASH_SOURCE[0]}")/../../scripts/xvfb-lib.sh"
+# Sourced once: a second time would forget the processes (the X server among them) it has started.
+if ! declare -F xv_init >/dev/null; then
+  # shellcheck source=../../scripts/xvfb-lib.sh
+  source "$(dirname -- "${BASH_SOURCE[0]}")/../../scripts/xvfb-lib.sh"
+fi
 
 WN_PREFIX=""
 WN_PREFIX_SECONDS=""
