@@ -76,26 +76,10 @@ above_stored() { e2e_has_above_state "$wid" && [ "$(e2e_setting_value AlwaysOnTo
 e2e_poll 5000 above_stored ||
   fail "after 常に手前に表示 _NET_WM_STATE is '$(xv_net_wm_state "$wid" | tr '\n' ' ')', AlwaysOnTop=$(e2e_setting_value AlwaysOnTop)"
 pass "常に手前に表示 set _NET_WM_STATE_ABOVE on Wine's X window and stored AlwaysOnTop=1"
-
-# --- the timetable ---------------------------------------------------------------------
-e2e_menu_command "$clock" "$wid" m
-list=$(xv_find_window "$clock" ' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' 15000) ||
-  fail "no timetable window within 15 s of the access key m"
-title=$(net_wm_name "$list")
-[[ $title =~ ^ムーンゲートリスト\ -\ ([0-9]{2}/[0-9]{2})\ ([0-9]{2}:[0-9]{2}:[0-9]{2})$ ]] ||
-  fail "timetable title '$title' is not ムーンゲートリスト - mm/dd hh:nn:ss"
-# The title's date is today's (or yesterday's, read across midnight).
-[ "${BASH_REMATCH[1]}" = "$(date +%m/%d)" ] || [ "${BASH_REMATCH[1]}" = "$(date -d '-10 sec' +%m/%d)" ] ||
-  fail "timetable title '$title' shows another date than $(date +%m/%d)"
-pass "m opened the timetable titled '$title'"
-xdotool windowclose "$list" 2>/dev/null || xdotool key --window "$list" Escape
-list_closed() { [ -z "$(e2e_windows "$clock" ' - [0-9]{2}/[0-9]{2} ')" ]; }
-e2e_poll 10000 list_closed || fail "the timetable did not close"
-
-# The stay-on-top state goes back off, so the quit below stores the fixture's own value again.
 e2e_menu_command "$clock" "$wid" a
 above_off() { ! e2e_has_above_state "$wid" && [ "$(e2e_setting_value AlwaysOnTop)" = 0 ]; }
 e2e_poll 5000 above_off || fail "turning stay-on-top off left _NET_WM_STATE '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+pass "常に手前に表示 again took the state off and stored AlwaysOnTop=0"
 
 # --- quit, and what it left in the file ---------------------------------------------------
 e2e_quit "$clock" "$wid"
@@ -117,9 +101,25 @@ fi
 iconv -f CP932 -t UTF-8 "$ini" >/dev/null || fail "Horaweld.ini is no longer code page 932"
 pass "[Setting] holds Top, Left, Height, Width; every other byte is as before, in code page 932"
 
+# --- the timetable ---------------------------------------------------------------------
+wine_start clock wid
+e2e_menu_command "$clock" "$wid" m
+list=$(xv_find_window "$clock" ' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' 15000) ||
+  fail "no timetable window within 15 s of the access key m"
+title=$(net_wm_name "$list")
+[[ $title =~ ^ムーンゲートリスト\ -\ ([0-9]{2}/[0-9]{2})\ ([0-9]{2}:[0-9]{2}:[0-9]{2})$ ]] ||
+  fail "timetable title '$title' is not ムーンゲートリスト - mm/dd hh:nn:ss"
+# The title's date is today's (or yesterday's, read across midnight).
+[ "${BASH_REMATCH[1]}" = "$(date +%m/%d)" ] || [ "${BASH_REMATCH[1]}" = "$(date -d '-10 sec' +%m/%d)" ] ||
+  fail "timetable title '$title' shows another date than $(date +%m/%d)"
+pass "m opened the timetable titled '$title'"
+e2e_quit "$clock" "$wid"
+pass "q quit the program with the timetable open, status 0"
+
 # --- a read-only file is never written -----------------------------------------------------
-# Wine shows a file without write permission as a read-only file; the program must not write it even when the
-# account could (root), and must not make or leave anything in the folder.
+# Wine shows a file without write permission as a read-only file (FILE_ATTRIBUTE_READONLY). Run as root, Wine still
+# opens it for writing when asked, where Windows would refuse: so the program must go by what the file says of
+# itself, not by whether a write happens to fail, and must not make or leave anything in the folder.
 listing() { ls -lA --time-style=+%s.%N "$1" && stat -c %y "$1"; }
 chmod 444 "$ini"
 sum_before=$(sha256sum <"$ini")
