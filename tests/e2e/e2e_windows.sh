@@ -28,7 +28,8 @@ wine_start() {
   wn_spawn wine_pid "$program"
   # shellcheck disable=SC2034  # wine_wid names the caller's variable
   wine_wid=$(xv_find_window "$wine_pid" "$XV_TICK_TITLE" 60000) ||
-    fail "no window titled Horaweld(n/40) within 60 s (process $(xv_running "$wine_pid" && echo running || echo ended))"
+    fail "no window titled Horaweld(n/40) within 60 s (process $(xv_running "$wine_pid" && echo running || echo ended);" \
+      "its windows: $(e2e_windows "$wine_pid" | xargs -r -n 1 xdotool getwindowname | paste -sd '|'))"
   e2e_wait_settled "$wine_wid"
 }
 
