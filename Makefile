@@ -36,10 +36,11 @@ test: build build-test
 
 # The Windows program under Wine, after the Linux tests: the unit tests that need no display, cross-built against
 # the Qt for Windows in the machine's cache (built the first time), each one a ctest test in a Wine prefix the run
-# makes for itself; then horaweld.exe (make windows) end to end on a virtual X server.
+# makes for itself; then horaweld.exe (make windows) end to end on a virtual X server with openbox (the test set-up's).
 WINDOWS_TEST_DIR := build/windows-test
 .PHONY: test-windows
 test-windows:
+	@scripts/setup-debian.sh test
 	@scripts/setup-debian.sh windows
 	@tests/wine/build-tests.sh $(WINDOWS_TEST_DIR) $(JOBS)
 	@tests/wine/run-tests.sh $(WINDOWS_TEST_DIR) -j $(JOBS)
