@@ -76,9 +76,11 @@ wn_run() {
 # HORAWELD_WINE_TIMEOUT seconds (300) at the latest, and only while it is still this shell's child.
 wn_spawn() {
   local -n wn_pid=$1
+  # shellcheck disable=SC2034  # set by xv_spawn through a name reference; stopped with the rest at cleanup
   local dog
   shift
   xv_spawn wn_pid wine "$@"
+  # shellcheck disable=SC2016  # the watchdog's own script
   xv_spawn dog bash -c '
     trap "kill \$nap 2>/dev/null; exit 0" TERM
     sleep "$1" &
