@@ -14,6 +14,11 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$@"
 source "$e2e_dir/../wine/wine-lib.sh"
 wn_init
 pass "Wine prefix of the run's own made in $WN_PREFIX_SECONDS s"
+# The program starts from a folder of its own, neither the clone nor its own folder: whatever it (or Wine) leaves in
+# its working folder stays in the scratch folder, and a settings file looked for there instead of beside the
+# program is not found.
+fixture=$(realpath -- "$fixture")
+mkdir -p "$XV_SCRATCH/cwd" && cd "$XV_SCRATCH/cwd" || fail "cannot enter a working folder of the run's own"
 xv_start_wm
 pass "openbox manages $DISPLAY"
 
