@@ -33,6 +33,20 @@ test: build build-test
 	@cmake -S . -B $(TEST_DIR) -DHORAWELD_E2E_PROGRAM=$(CURDIR)/$(RELEASE_DIR)/horaweld >/dev/null
 	@cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-test
+	@$(MAKE) --no-print-directory test-windows
+
+# The Windows program under Wine, after the Linux tests: the unit tests that need no display, cross-built against
+# the Qt for Windows in the machine's cache (built the first time), each one a ctest test in a Wine prefix the run
+# makes for itself; then horaweld.exe (make windows) end to end on a virtual X server with openbox (the test set-up's).
+WINDOWS_TEST_DIR := build/windows-test
+.PHONY: test-windows
+test-windows:
+	@scripts/setup-debian.sh test
+	@scripts/setup-debian.sh windows
+	@tests/wine/build-tests.sh $(WINDOWS_TEST_DIR) $(JOBS)
+	@tests/wine/run-tests.sh $(WINDOWS_TEST_DIR) -j $(JOBS)
+	@$(MAKE) --no-print-directory windows
+	@timeout -k 10 900 tests/e2e/e2e_windows.sh build/windows/horaweld.exe tests/e2e
 
 bench:
 	@scripts/setup-debian.sh bench
