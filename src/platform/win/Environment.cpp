@@ -33,7 +33,7 @@ LocationInputs ThisProcess(const QString& programFolder) {
     }
     ::CoTaskMemFree(roaming);
     // The portable program's folder is the settings folder only where a file can be made in it.
-    inputs.programFolderWritable = win::tryMakeFileIn(programFolder) == 0;
+    inputs.programFolderWritable = win::mayAddFileIn(programFolder) == 0;
     return inputs;
 }
 

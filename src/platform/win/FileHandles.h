@@ -63,16 +63,14 @@ inline void removeOnClose(HANDLE file) {
 }
 
 // 0 when a file can be made in folder, else the Windows error: the honest answer to whether the folder's access
-// list lets this user write there, with every group and rule of the list taken into account by the system
-// itself. The file is hidden, temporary and gone when its handle closes.
-inline DWORD tryMakeFileIn(const QString& folder) {
-    QString name = folder;
-    if (!name.endsWith(QLatin1Char('/'))) name += QLatin1Char('/');
-    name += QStringLiteral(".horaweld-write-check-") + QString::number(::GetCurrentProcessId());
-    HANDLE file = ::CreateFileW(nativePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return ::GetLastError();
-    ::CloseHandle(file);
+// list lets this user add a file there, every group and rule of the list taken into account by the system itself.
+// The folder is opened asking for that right alone, so nothing is made in it and its times stay as they are.
+inline DWORD mayAddFileIn(const QString& folder) {
+    HANDLE handle = ::CreateFileW(nativePath(folder).c_str(), FILE_ADD_FILE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return ::GetLastError();
+    ::CloseHandle(handle);
     return 0;
 }
 

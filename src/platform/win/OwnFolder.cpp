@@ -48,7 +48,7 @@ QString checkMissing(const QString& folder, QString& existing, std::vector<QStri
     if (!QDir::isAbsolutePath(path)) return QStringLiteral("%1 is no absolute path").arg(folder);
     QString why = findMissing(path, existing, missing);
     if (!why.isEmpty() || missing.empty()) return why;
-    const DWORD error = win::tryMakeFileIn(existing);
+    const DWORD error = win::mayAddFileIn(existing);
     return error == 0 ? QString()
                       : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(existing), windowsErrorText(error));
 }
@@ -80,7 +80,7 @@ QString CheckOwnFolder(const QString& folder, UserId) {
     const DWORD attributes = attributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return windowsErrorText(::GetLastError());
     if (!isFolder(attributes)) return QStringLiteral("it is no folder");
-    const DWORD error = win::tryMakeFileIn(path);
+    const DWORD error = win::mayAddFileIn(path);
     return error == 0 ? QString() : windowsErrorText(error);
 }
 
