@@ -35,9 +35,10 @@ test: build build-test
 	@$(MAKE) --no-print-directory fuzz-test
 	@$(MAKE) --no-print-directory test-windows
 
-# The Windows program under Wine, after the Linux tests: the unit tests that need no display, cross-built against
-# the Qt for Windows in the machine's cache (built the first time), each one a ctest test in a Wine prefix the run
-# makes for itself; then horaweld.exe (make windows) end to end on a virtual X server with openbox (the test set-up's).
+# The Windows program under Wine, after the Linux tests: the main project built for Windows with its tests
+# (tests/wine/CMakeLists.txt) against the Qt for Windows in the machine's cache (built the first time), each test
+# program a ctest test in a Wine prefix and on an X server the run makes for itself; then horaweld.exe (make windows)
+# end to end on a virtual X server with openbox (the test set-up's).
 WINDOWS_TEST_DIR := build/windows-test
 .PHONY: test-windows
 test-windows:
