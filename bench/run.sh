@@ -350,7 +350,10 @@ wine_summary=""
 [ -z "$windows_exe" ] && [ -f "$root/build/windows/horaweld.exe" ] && windows_exe=$root/build/windows/horaweld.exe
 if [ -n "$windows_exe" ]; then
   if command -v wine >/dev/null; then
-    "$here/wine.sh" "$windows_exe" "$build" | tee "$XV_SCRATCH/wine.log" || xv_die "the benchmark under Wine failed"
+    # The bare timer built for Windows too, so the window that shows the seconds stands beside both strips.
+    bare_exe=$("$here/windows-bare.sh") || xv_die "cannot build bare_timer.exe"
+    "$here/wine.sh" "$windows_exe" "$build" "$bare_exe" | tee "$XV_SCRATCH/wine.log" ||
+      xv_die "the benchmark under Wine failed"
     wine_summary=", $(tail -n 1 "$XV_SCRATCH/wine.log" | sed 's/^Summary: //')"
   else
     wine_summary=", Wine not measured (wine is not installed: scripts/setup-debian.sh windows)"

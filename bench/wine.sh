@@ -5,8 +5,9 @@
 # is (bench/measure-lib.sh: every thread of the process). wineserver and Wine's own helper processes (services.exe,
 # explorer.exe and the like) are not the program's: they are counted apart, over the same window, and reported
 # beside it. The threads of both programs are listed one by one, so that a thread that spins shows by itself.
-# Usage: bench/wine.sh <horaweld.exe> <bench build folder>
-#   the Linux program is <folder>/horaweld. Environment: BENCH_SECONDS (the window, default 60, at least 30),
+# Usage: bench/wine.sh <horaweld.exe> <bench build folder> [bare_timer.exe]
+#   the Linux program is <folder>/horaweld, its bare timer <folder>/bench/bare_timer; bare_timer.exe is the same
+#   bare timer built for Windows (bench/windows-bare.sh builds it), measured beside both when given. Environment: BENCH_SECONDS (the window, default 60, at least 30),
 #   BENCH_SETTLE (seconds before the window, default 10: Wine's helpers start with the program),
 #   BENCH_STARTUP_RUNS (default 5).
 # The Wine prefix is made once for the run, in its scratch folder (its making time is reported apart, and is in no
@@ -14,8 +15,10 @@
 # Exits 0 when every figure was measured, non-zero when a measurement failed.
 set -uo pipefail
 
-exe_arg=${1:?usage: $0 <horaweld.exe> <bench build folder>}
-build=${2:?usage: $0 <horaweld.exe> <bench build folder>}
+usage="usage: $0 <horaweld.exe> <bench build folder> [bare_timer.exe]"
+exe_arg=${1:?$usage}
+build=${2:?$usage}
+bare_arg=${3:-}
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname -- "$here")
 # shellcheck source=../scripts/xvfb-lib.sh
@@ -34,6 +37,11 @@ startup_runs=${BENCH_STARTUP_RUNS:-5}
 
 exe=$(realpath -- "$exe_arg" 2>/dev/null) && [ -f "$exe" ] || xv_die "no Windows program at $exe_arg"
 program=$(realpath -- "$build/horaweld" 2>/dev/null) && [ -x "$program" ] || xv_die "no program at $build/horaweld"
+bare_exe="" bare_linux=""
+if [ -n "$bare_arg" ]; then
+  bare_exe=$(realpath -- "$bare_arg" 2>/dev/null) && [ -f "$bare_exe" ] || xv_die "no Windows bare timer at $bare_arg"
+  [ -x "$build/bench/bare_timer" ] && bare_linux=$(realpath -- "$build/bench/bare_timer")
+fi
 delivered=$build/Horaweld.ini
 [ -f "$delivered" ] || delivered=$root/resources/Horaweld.ini
 [ -f "$delivered" ] || xv_die "no delivered Horaweld.ini in $build or resources/"
@@ -124,16 +132,33 @@ printf '  %-30s %s\n' "horaweld.exe, Wine not running" "$cold_s" "horaweld.exe, 
 echo
 
 # --- wake-ups and CPU over one window -------------------------------------------------
+# Both strips, and where given the bare window that shows the seconds (bench/bare_timer.cpp --seconds) built for
+# each system: the least a window of the toolkit that shows the seconds costs there, under Wine and on Linux.
 fresh "$exe"
 xv_spawn exe_pid wine "$FRESH"
 fresh "$program"
 # Placed lower, so that the two strips do not lie on each other.
 printf '[Setting]\r\nTop=3000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
+# env exec()s the program, so the process started is the program's.
 xv_spawn linux_pid "${linux_env[@]}" "$FRESH"
+names=("horaweld.exe (Wine)" "horaweld (Linux)")
+pids=("$exe_pid" "$linux_pid")
 xv_find_window "$exe_pid" "$XV_TICK_TITLE" 60000 >/dev/null || xv_die "horaweld.exe showed no Horaweld(n/40) title within 60 s"
 xv_find_window "$linux_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the Linux program showed no Horaweld(n/40) title within 10 s"
-# env exec()s the program, so the process started is the program's.
-echo "Wake-ups: settling ${settle_s} s, then sampling both strips and Wine's own processes over the same ${window_s} s window"
+if [ -n "$bare_exe" ]; then
+  xv_spawn bare_exe_pid wine "$bare_exe" --seconds
+  xv_find_window "$bare_exe_pid" '^bare_seconds$' 60000 >/dev/null || xv_die "bare_timer.exe showed no window within 60 s"
+  names+=("bare seconds (Wine)")
+  pids+=("$bare_exe_pid")
+  if [ -n "$bare_linux" ]; then
+    xv_spawn bare_linux_pid "${linux_env[@]}" "$bare_linux" --seconds
+    xv_find_window "$bare_linux_pid" '^bare_seconds$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
+    names+=("bare seconds (Linux)")
+    pids+=("$bare_linux_pid")
+  fi
+fi
+count=${#pids[@]}
+echo "Wake-ups: settling ${settle_s} s, then sampling $count programs and Wine's own processes over the same ${window_s} s window"
 xv_sleep "$settle_s"
 
 # thread_sample PID: "tid switches run-ns name" for each thread of PID.
@@ -149,64 +174,70 @@ thread_sample() {
 }
 wine_before=$(wine_processes)
 [ -n "$wine_before" ] || xv_die "no wineserver of the prefix is running beside horaweld.exe"
-declare -A w_c0 w_n0
+declare -A w_c0 w_n0 w_c1 w_n1
+declare -a c0 n0 c1 n1 th0 th1
 while read -r pid _; do
   w_c0[$pid]=$(switches "$pid")
   w_n0[$pid]=$(schedstat_ns "$pid")
 done <<<"$wine_before"
-exe_threads0=$(thread_sample "$exe_pid")
-linux_threads0=$(thread_sample "$linux_pid")
-exe_c0=$(switches "$exe_pid") exe_n0=$(schedstat_ns "$exe_pid")
-linux_c0=$(switches "$linux_pid") linux_n0=$(schedstat_ns "$linux_pid")
+for ((i = 0; i < count; i++)); do
+  th0[i]=$(thread_sample "${pids[i]}")
+  c0[i]=$(switches "${pids[i]}")
+  n0[i]=$(schedstat_ns "${pids[i]}")
+done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
-exe_c1=$(switches "$exe_pid") exe_n1=$(schedstat_ns "$exe_pid")
-linux_c1=$(switches "$linux_pid") linux_n1=$(schedstat_ns "$linux_pid")
-exe_threads1=$(thread_sample "$exe_pid")
-linux_threads1=$(thread_sample "$linux_pid")
-declare -A w_c1 w_n1
+for ((i = 0; i < count; i++)); do
+  c1[i]=$(switches "${pids[i]}")
+  n1[i]=$(schedstat_ns "${pids[i]}")
+  th1[i]=$(thread_sample "${pids[i]}")
+done
 while read -r pid _; do
   w_c1[$pid]=$(switches "$pid")
   w_n1[$pid]=$(schedstat_ns "$pid")
 done <<<"$wine_before"
 w_ms=$(($(xv_now_ms) - w_start))
-xv_running "$exe_pid" || xv_die "horaweld.exe ended during the window"
-xv_running "$linux_pid" || xv_die "the Linux program ended during the window"
+for ((i = 0; i < count; i++)); do
+  xv_running "${pids[i]}" || xv_die "${names[i]} ended during the window"
+done
 
 rate() { awk -v c="$1" -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
 cpu() { awk -v d="$1" -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }'; }
-exe_wakes=$(rate $((exe_c1 - exe_c0)))
-linux_wakes=$(rate $((linux_c1 - linux_c0)))
-exe_cpu=$(cpu $((exe_n1 - exe_n0)))
-linux_cpu=$(cpu $((linux_n1 - linux_n0)))
-printf '  %-22s %6s wake-ups a second, %s %% of a core, %s threads\n' \
-  "horaweld.exe (Wine)" "$exe_wakes" "$exe_cpu" "$(wc -l <<<"$exe_threads1")" \
-  "horaweld (Linux)" "$linux_wakes" "$linux_cpu" "$(wc -l <<<"$linux_threads1")"
+declare -a wakes cpus
+for ((i = 0; i < count; i++)); do
+  wakes[i]=$(rate $((c1[i] - c0[i])))
+  cpus[i]=$(cpu $((n1[i] - n0[i])))
+  printf '  %-22s %6s wake-ups a second, %s %% of a core, %s threads\n' \
+    "${names[i]}" "${wakes[i]}" "${cpus[i]}" "$(wc -l <<<"${th1[i]}")"
+done
 
-# threads NAME BEFORE AFTER: each thread's wake-ups a second and CPU over the window, busiest first; a thread that
-# was born or ended within the window counts from zero or is left out.
-threads() {
-  echo "  threads of $1 (thread id, name, wake-ups a second, % of a core):"
+# Each thread's wake-ups a second and CPU over the window, busiest first; the ones that never woke are only
+# counted. A thread born within the window counts from zero; one that ended in it is left out.
+for ((i = 0; i < count; i++)); do
+  echo "  threads of ${names[i]} (thread id, name, wake-ups a second, % of a core):"
   awk -v w="$w_ms" 'NR == FNR { c[$1] = $2; n[$1] = $3; next }
-    { printf "    %-8s %-16s %8.2f %8.4f\n", $1, $4, ($2 - c[$1]) / w * 1000, ($3 - n[$1]) / 1e6 / w * 100 }' \
-    <(echo "$2") <(echo "$3") | sort -k3,3nr
-}
-threads "horaweld.exe" "$exe_threads0" "$exe_threads1"
-threads "horaweld (Linux)" "$linux_threads0" "$linux_threads1"
+    { k = ($2 - c[$1]) / w * 1000; if ($2 == c[$1]) { idle++; next }
+      printf "    %-8s %-16s %8.2f %8.4f\n", $1, $4, k, ($3 - n[$1]) / 1e6 / w * 100 }
+    END { if (idle) printf "    and %d threads that never woke\n", idle }' \
+    <(echo "${th0[i]}") <(echo "${th1[i]}") | sort -k3,3nr
+done
 
 wine_c=0 wine_n=0
 echo "  Wine's own processes over the same window, not counted above (pid, name, wake-ups a second, % of a core):"
 while read -r pid name; do
-  [ -n "${w_c1[$pid]:-}" ] && [ -n "${w_c1[$pid]}" ] || continue
+  [ -n "${w_c1[$pid]:-}" ] || continue
   dc=$((w_c1[$pid] - w_c0[$pid])) dn=$((w_n1[$pid] - w_n0[$pid]))
   wine_c=$((wine_c + dc)) wine_n=$((wine_n + dn))
   printf '    %-8s %-16s %8s %8s\n' "$pid" "$name" "$(rate "$dc")" "$(cpu "$dn")"
 done <<<"$wine_before"
 wine_wakes=$(rate "$wine_c")
 wine_cpu=$(cpu "$wine_n")
-echo "    together: $wine_wakes wake-ups a second, $wine_cpu % of a core"
+echo "    together: $wine_wakes wake-ups a second, $wine_cpu % of a core (for every Windows program of the prefix)"
 echo
+for ((i = count - 1; i >= 0; i--)); do stop "${pids[i]}"; done
 
-echo "Summary: Wine (prefix made in $WN_PREFIX_SECONDS s, apart): strip $exe_wakes wake-ups/s, $exe_cpu % of a core" \
-  "(Linux $linux_wakes/s, $linux_cpu %), Wine's own processes +$wine_wakes/s, +$wine_cpu %;" \
+bare_summary=""
+[ "$count" -gt 2 ] && bare_summary=", bare seconds ${wakes[2]}/s${wakes[3]:+ (Linux ${wakes[3]}/s)}"
+echo "Summary: Wine (prefix made in $WN_PREFIX_SECONDS s, apart): strip ${wakes[0]} wake-ups/s, ${cpus[0]} % of a core" \
+  "(Linux ${wakes[1]}/s, ${cpus[1]} %)$bare_summary, Wine's own processes +$wine_wakes/s, +$wine_cpu %;" \
   "start-up $warm_s with Wine running, $cold_s without (Linux $linux_s)"
