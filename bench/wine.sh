@@ -69,15 +69,15 @@ stop() {
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 stats() { echo "median $(printf '%s\n' "$@" | median) ms, max $(printf '%s\n' "$@" | sort -n | tail -n 1) ms"; }
 
-# wine_processes: the processes of this run's prefix other than the program's (wineserver, services.exe,
-# explorer.exe, ...), one "pid name" a line: Wine's own binaries (the server, or the loader that runs a Windows
-# program) with this prefix in their environment; everything this script starts has it too.
+# wine_processes [PID...]: the processes of this run's prefix but the PIDs given (the programs measured):
+# wineserver, services.exe, explorer.exe, ..., one "pid name" a line. Wine's own binaries (the server, or the
+# loader that runs a Windows program) with this prefix in their environment; everything this script starts has it.
 wine_processes() {
-  local environ pid binary
+  local environ pid binary own
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    [ "$pid" = "${exe_pid:-}" ] && continue
+    for own in "$@"; do [ "$pid" = "$own" ] && continue 2; done
     binary=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     [[ ${binary##*/} == wine* ]] || continue
     tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WN_PREFIX" || continue
@@ -131,36 +131,7 @@ printf '  %-30s %s\n' "horaweld.exe, Wine not running" "$cold_s" "horaweld.exe, 
   "horaweld (Linux)" "$linux_s"
 echo
 
-# --- wake-ups and CPU over one window -------------------------------------------------
-# Both strips, and where given the bare window that shows the seconds (bench/bare_timer.cpp --seconds) built for
-# each system: the least a window of the toolkit that shows the seconds costs there, under Wine and on Linux.
-fresh "$exe"
-xv_spawn exe_pid wine "$FRESH"
-fresh "$program"
-# Placed lower, so that the two strips do not lie on each other.
-printf '[Setting]\r\nTop=3000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
-# env exec()s the program, so the process started is the program's.
-xv_spawn linux_pid "${linux_env[@]}" "$FRESH"
-names=("horaweld.exe (Wine)" "horaweld (Linux)")
-pids=("$exe_pid" "$linux_pid")
-xv_find_window "$exe_pid" "$XV_TICK_TITLE" 60000 >/dev/null || xv_die "horaweld.exe showed no Horaweld(n/40) title within 60 s"
-xv_find_window "$linux_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the Linux program showed no Horaweld(n/40) title within 10 s"
-if [ -n "$bare_exe" ]; then
-  xv_spawn bare_exe_pid wine "$bare_exe" --seconds
-  xv_find_window "$bare_exe_pid" '^bare_seconds$' 60000 >/dev/null || xv_die "bare_timer.exe showed no window within 60 s"
-  names+=("bare seconds (Wine)")
-  pids+=("$bare_exe_pid")
-  if [ -n "$bare_linux" ]; then
-    xv_spawn bare_linux_pid "${linux_env[@]}" "$bare_linux" --seconds
-    xv_find_window "$bare_linux_pid" '^bare_seconds$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
-    names+=("bare seconds (Linux)")
-    pids+=("$bare_linux_pid")
-  fi
-fi
-count=${#pids[@]}
-echo "Wake-ups: settling ${settle_s} s, then sampling $count programs and Wine's own processes over the same ${window_s} s window"
-xv_sleep "$settle_s"
-
+# --- wake-ups and CPU ----------------------------------------------------------------
 # thread_sample PID: "tid switches run-ns name" for each thread of PID.
 thread_sample() {
   local task tid v n ns
@@ -172,72 +143,107 @@ thread_sample() {
     echo "$tid $v $ns $n"
   done
 }
-wine_before=$(wine_processes)
-[ -n "$wine_before" ] || xv_die "no wineserver of the prefix is running beside horaweld.exe"
-declare -A w_c0 w_n0 w_c1 w_n1
-declare -a c0 n0 c1 n1 th0 th1
-while read -r pid _; do
-  w_c0[$pid]=$(switches "$pid")
-  w_n0[$pid]=$(schedstat_ns "$pid")
-done <<<"$wine_before"
-for ((i = 0; i < count; i++)); do
-  th0[i]=$(thread_sample "${pids[i]}")
-  c0[i]=$(switches "${pids[i]}")
-  n0[i]=$(schedstat_ns "${pids[i]}")
-done
-w_start=$(xv_now_ms)
-xv_sleep "$window_s"
-for ((i = 0; i < count; i++)); do
-  c1[i]=$(switches "${pids[i]}")
-  n1[i]=$(schedstat_ns "${pids[i]}")
-  th1[i]=$(thread_sample "${pids[i]}")
-done
-while read -r pid _; do
-  w_c1[$pid]=$(switches "$pid")
-  w_n1[$pid]=$(schedstat_ns "$pid")
-done <<<"$wine_before"
-w_ms=$(($(xv_now_ms) - w_start))
-for ((i = 0; i < count; i++)); do
-  xv_running "${pids[i]}" || xv_die "${names[i]} ended during the window"
-done
 
+# measure: samples the programs of names/pids and Wine's own processes over one window, prints them, stops the
+# programs; sets wakes, cpus, wine_wakes, wine_cpu.
+measure() {
+  local count=${#pids[@]} i pid name dc dn wine_before w_start
+  declare -A w_c0 w_n0 w_c1 w_n1
+  local -a th0 th1
+  echo "  settling ${settle_s} s, then sampling ${count} programs and Wine's own processes over the same ${window_s} s window"
+  xv_sleep "$settle_s"
+  wine_before=$(wine_processes "${pids[@]}")
+  [ -n "$wine_before" ] || xv_die "no wineserver of the prefix is running beside the Windows programs"
+  while read -r pid _; do
+    w_c0[$pid]=$(switches "$pid")
+    w_n0[$pid]=$(schedstat_ns "$pid")
+  done <<<"$wine_before"
+  for ((i = 0; i < count; i++)); do th0[i]=$(thread_sample "${pids[i]}"); done
+  w_start=$(xv_now_ms)
+  xv_sleep "$window_s"
+  for ((i = 0; i < count; i++)); do th1[i]=$(thread_sample "${pids[i]}"); done
+  while read -r pid _; do
+    w_c1[$pid]=$(switches "$pid")
+    w_n1[$pid]=$(schedstat_ns "$pid")
+  done <<<"$wine_before"
+  w_ms=$(($(xv_now_ms) - w_start))
+  for ((i = 0; i < count; i++)); do
+    xv_running "${pids[i]}" || xv_die "${names[i]} ended during the window"
+  done
+
+  # A program's figure is the sum of its threads' (one born within the window counts from zero; one that ended in
+  # it is lost either way): Wine starts and ends short-lived threads.
+  wakes=() cpus=()
+  for ((i = 0; i < count; i++)); do
+    read -r dc dn < <(awk 'NR == FNR { c[$1] = $2; n[$1] = $3; next } { dc += $2 - c[$1]; dn += $3 - n[$1] }
+      END { printf "%d %d\n", dc, dn }' <(echo "${th0[i]}") <(echo "${th1[i]}"))
+    wakes[i]=$(rate "$dc")
+    cpus[i]=$(cpu "$dn")
+    printf '  %-22s %6s wake-ups a second, %s %% of a core, %s threads\n' \
+      "${names[i]}" "${wakes[i]}" "${cpus[i]}" "$(wc -l <<<"${th1[i]}")"
+  done
+  # Each thread's wake-ups a second and CPU over the window, busiest first; the ones that never woke are only
+  # counted. A thread born within the window counts from zero; one that ended in it is left out.
+  for ((i = 0; i < count; i++)); do
+    echo "  threads of ${names[i]} (thread id, name, wake-ups a second, % of a core):"
+    awk -v w="$w_ms" 'NR == FNR { c[$1] = $2; n[$1] = $3; next }
+      { if ($2 == c[$1]) { idle++; next }
+        printf "    %-8s %-16s %8.2f %8.4f\n", $1, $4, ($2 - c[$1]) / w * 1000, ($3 - n[$1]) / 1e6 / w * 100 }
+      END { if (idle) printf "    and %d threads that never woke\n", idle }' \
+      <(echo "${th0[i]}") <(echo "${th1[i]}") | sort -k3,3nr
+  done
+  local wine_c=0 wine_n=0
+  echo "  Wine's own processes over the same window, not counted above (pid, name, wake-ups a second, % of a core):"
+  while read -r pid name; do
+    [ -n "${w_c1[$pid]:-}" ] || continue
+    dc=$((w_c1[$pid] - w_c0[$pid])) dn=$((w_n1[$pid] - w_n0[$pid]))
+    wine_c=$((wine_c + dc)) wine_n=$((wine_n + dn))
+    printf '    %-8s %-16s %8s %8s\n' "$pid" "$name" "$(rate "$dc")" "$(cpu "$dn")"
+  done <<<"$wine_before"
+  wine_wakes=$(rate "$wine_c")
+  wine_cpu=$(cpu "$wine_n")
+  echo "    together: $wine_wakes wake-ups a second, $wine_cpu % of a core"
+  for ((i = count - 1; i >= 0; i--)); do stop "${pids[i]}"; done
+  echo
+}
 rate() { awk -v c="$1" -v w="$w_ms" 'BEGIN { printf "%.2f", c / w * 1000 }'; }
 cpu() { awk -v d="$1" -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }'; }
-declare -a wakes cpus
-for ((i = 0; i < count; i++)); do
-  wakes[i]=$(rate $((c1[i] - c0[i])))
-  cpus[i]=$(cpu $((n1[i] - n0[i])))
-  printf '  %-22s %6s wake-ups a second, %s %% of a core, %s threads\n' \
-    "${names[i]}" "${wakes[i]}" "${cpus[i]}" "$(wc -l <<<"${th1[i]}")"
-done
 
-# Each thread's wake-ups a second and CPU over the window, busiest first; the ones that never woke are only
-# counted. A thread born within the window counts from zero; one that ended in it is left out.
-for ((i = 0; i < count; i++)); do
-  echo "  threads of ${names[i]} (thread id, name, wake-ups a second, % of a core):"
-  awk -v w="$w_ms" 'NR == FNR { c[$1] = $2; n[$1] = $3; next }
-    { k = ($2 - c[$1]) / w * 1000; if ($2 == c[$1]) { idle++; next }
-      printf "    %-8s %-16s %8.2f %8.4f\n", $1, $4, k, ($3 - n[$1]) / 1e6 / w * 100 }
-    END { if (idle) printf "    and %d threads that never woke\n", idle }' \
-    <(echo "${th0[i]}") <(echo "${th1[i]}") | sort -k3,3nr
-done
+# Both strips, on the same server.
+echo "Wake-ups of the strip under Wine beside the Linux strip"
+fresh "$exe"
+xv_spawn exe_pid wine "$FRESH"
+fresh "$program"
+# Placed lower, so that the two strips do not lie on each other.
+printf '[Setting]\r\nTop=3000\r\nLeft=0\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
+# env exec()s the program, so the process started is the program's.
+xv_spawn linux_pid "${linux_env[@]}" "$FRESH"
+xv_find_window "$exe_pid" "$XV_TICK_TITLE" 60000 >/dev/null || xv_die "horaweld.exe showed no Horaweld(n/40) title within 60 s"
+xv_find_window "$linux_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the Linux program showed no Horaweld(n/40) title within 10 s"
+names=("horaweld.exe (Wine)" "horaweld (Linux)")
+pids=("$exe_pid" "$linux_pid")
+measure
+strip_wakes=("${wakes[@]}") strip_cpus=("${cpus[@]}") strip_wine_wakes=$wine_wakes strip_wine_cpu=$wine_cpu
 
-wine_c=0 wine_n=0
-echo "  Wine's own processes over the same window, not counted above (pid, name, wake-ups a second, % of a core):"
-while read -r pid name; do
-  [ -n "${w_c1[$pid]:-}" ] || continue
-  dc=$((w_c1[$pid] - w_c0[$pid])) dn=$((w_n1[$pid] - w_n0[$pid]))
-  wine_c=$((wine_c + dc)) wine_n=$((wine_n + dn))
-  printf '    %-8s %-16s %8s %8s\n' "$pid" "$name" "$(rate "$dc")" "$(cpu "$dn")"
-done <<<"$wine_before"
-wine_wakes=$(rate "$wine_c")
-wine_cpu=$(cpu "$wine_n")
-echo "    together: $wine_wakes wake-ups a second, $wine_cpu % of a core (for every Windows program of the prefix)"
-echo
-for ((i = count - 1; i >= 0; i--)); do stop "${pids[i]}"; done
-
+# Then, where given, the bare window that shows the seconds (bench/bare_timer.cpp --seconds) built for each
+# system, over a window of its own (Wine's programs share the server, and wake each other): the least a window of
+# the toolkit that shows the seconds costs there.
 bare_summary=""
-[ "$count" -gt 2 ] && bare_summary=", bare seconds ${wakes[2]}/s${wakes[3]:+ (Linux ${wakes[3]}/s)}"
-echo "Summary: Wine (prefix made in $WN_PREFIX_SECONDS s, apart): strip ${wakes[0]} wake-ups/s, ${cpus[0]} % of a core" \
-  "(Linux ${wakes[1]}/s, ${cpus[1]} %)$bare_summary, Wine's own processes +$wine_wakes/s, +$wine_cpu %;" \
-  "start-up $warm_s with Wine running, $cold_s without (Linux $linux_s)"
+if [ -n "$bare_exe" ]; then
+  echo "Wake-ups of a bare window showing the seconds, under Wine and on Linux"
+  xv_spawn bare_exe_pid wine "$bare_exe" --seconds
+  xv_find_window "$bare_exe_pid" '^bare_seconds$' 60000 >/dev/null || xv_die "bare_timer.exe showed no window within 60 s"
+  names=("bare seconds (Wine)") pids=("$bare_exe_pid")
+  if [ -n "$bare_linux" ]; then
+    xv_spawn bare_linux_pid "${linux_env[@]}" "$bare_linux" --seconds
+    xv_find_window "$bare_linux_pid" '^bare_seconds$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
+    names+=("bare seconds (Linux)") pids+=("$bare_linux_pid")
+  fi
+  measure
+  bare_summary=", bare seconds ${wakes[0]}/s${wakes[1]:+ (Linux ${wakes[1]}/s)} with Wine's +$wine_wakes/s"
+fi
+
+echo "Summary: Wine (prefix made in $WN_PREFIX_SECONDS s, apart): strip ${strip_wakes[0]} wake-ups/s," \
+  "${strip_cpus[0]} % of a core (Linux ${strip_wakes[1]}/s, ${strip_cpus[1]} %), Wine's own processes" \
+  "+$strip_wine_wakes/s, +$strip_wine_cpu %$bare_summary; start-up $warm_s with Wine running, $cold_s without" \
+  "(Linux $linux_s)"
