@@ -3,8 +3,9 @@
 # all on one private virtual X server; the CPU of a second clock with its
 # moongate timetable open, and the CPU cost of the weekday popup's five seconds.
 # The wake-ups of the clock on Wayland (a headless weston), beside a bare window that shows the seconds there.
-# Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager.
-# Usage: bench/run.sh <bench build folder>
+# Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager; and bench/wine.sh, the Windows
+# program under Wine beside this one, when a Windows build is given or build/windows/horaweld.exe is there.
+# Usage: bench/run.sh <bench build folder> [horaweld.exe]
 #   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
 # Environment: BENCH_SECONDS (CPU window, default 60, at least 30),
 #   BENCH_SETTLE (seconds before the window opens, default 5),
@@ -12,7 +13,8 @@
 # Exits 0 whether or not a goal is met; non-zero only when a measurement failed.
 set -uo pipefail
 
-build=${1:?usage: $0 <bench build folder>}
+build=${1:?usage: $0 <bench build folder> [horaweld.exe]}
+windows_exe=${2:-}
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname -- "$here")
 # shellcheck source=../scripts/xvfb-lib.sh
@@ -342,4 +344,21 @@ fi
 unseen_summary=$(tail -n 1 "$XV_SCRATCH/unseen.log")
 echo
 
-echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $wayland_summary, $unseen_summary"
+# --- under Wine ---------------------------------------------------------------------
+# Its own virtual X server and Wine prefix; only what was asked for, or built here, is measured.
+wine_summary=""
+[ -z "$windows_exe" ] && [ -f "$root/build/windows/horaweld.exe" ] && windows_exe=$root/build/windows/horaweld.exe
+if [ -n "$windows_exe" ]; then
+  if command -v wine >/dev/null; then
+    # The bare timer built for Windows too, so the window that shows the seconds stands beside both strips.
+    bare_exe=$("$here/windows-bare.sh") || xv_die "cannot build bare_timer.exe"
+    "$here/wine.sh" "$windows_exe" "$build" "$bare_exe" | tee "$XV_SCRATCH/wine.log" ||
+      xv_die "the benchmark under Wine failed"
+    wine_summary=", $(tail -n 1 "$XV_SCRATCH/wine.log" | sed 's/^Summary: //')"
+  else
+    wine_summary=", Wine not measured (wine is not installed: scripts/setup-debian.sh windows)"
+  fi
+  echo
+fi
+
+echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $wayland_summary, $unseen_summary$wine_summary"
