@@ -15,6 +15,7 @@
 #include "settings/profile.h"
 #include "support/FileBytes.h"
 #include "support/OpenFiles.h"
+#include "support/ProfileFileTest.h"
 
 // Readable failure messages for Qt's strings (found by argument-dependent lookup).
 static void PrintTo(const QByteArray& bytes, std::ostream* os) {
@@ -589,15 +590,7 @@ TEST(Cp932Differences, SingleByte80) {
 // ---------------------------------------------------------------------------------------------------------------
 // Lengths count bytes; cuts fall on bytes.
 
-class ProfileBytes : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("Horaweld.ini");
-    }
-    QTemporaryDir dir;
-    QString path;
-};
+class ProfileBytes : public ProfileFileTest {};
 
 TEST_F(ProfileBytes, LengthCountsCp932Bytes) {
     writeFileBytes(path, ini("[s]⏎k=" CP_SO CP_HYO "⏎"));

@@ -16,6 +16,7 @@
 #include "settings/profile.h"
 #include "support/FileBytes.h"
 #include "support/OrdinaryUser.h"
+#include "support/ProfileFileTest.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ QStringList folderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-class ProfileModes : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("Horaweld.ini");
-    }
-    QTemporaryDir dir;
-    QString path;
-};
+class ProfileModes : public ProfileFileTest {};
 
 TEST_F(ProfileModes, ReadOnlyFileOrFolderWritesFailAndChangeNothing) {
     struct Case {
