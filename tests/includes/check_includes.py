@@ -10,7 +10,7 @@ The rules:
             desktop/ on top; x11/ and fallback/ each answer windowing/ and include neither each other nor
             desktop/; win/ answers windowing/ and desktop/ on Windows (and so may include desktop/), and includes
             neither x11/ nor fallback/. Outside src/platform/, only the window-system tests (tests/x11/) include
-            x11/, fallback/ or win/.
+            x11/, fallback/ or win/, and the Windows tests (tests/win/) win/.
   loops     No include loop inside src/platform/: a header and the source file of the same name count as one
             piece, and no piece includes, directly or through others, a piece that includes it.
   settings  A file under src/settings/ includes project headers of src/settings/ and src/platform/system/ only.
@@ -54,6 +54,8 @@ ROOMS = {
     "win": {"system", "widgets", "windowing", "desktop", "win"},
 }
 PER_SYSTEM_ROOMS = ("x11", "fallback", "win")
+# The tests that reach past windowing/ into one system's own calls.
+WINDOW_SYSTEM_TESTS = {"x11": ("tests/x11/",), "fallback": ("tests/x11/",), "win": ("tests/x11/", "tests/win/")}
 
 RULE_TEXT = {
     "platform": "src/platform/ includes no project header outside src/platform/",
@@ -202,7 +204,8 @@ def check_rooms(project, path, number, shown, target, violations):
         violations.append((path, number, shown, "platform", ""))
     elif room and target_room and target_room not in ROOMS[room]:
         violations.append((path, number, shown, "room:" + room, ""))
-    elif room is None and target_room in PER_SYSTEM_ROOMS and not project.rel(path).startswith("tests/x11/"):
+    elif room is None and target_room in PER_SYSTEM_ROOMS and \
+            not project.rel(path).startswith(WINDOW_SYSTEM_TESTS.get(target_room, ())):
         violations.append((path, number, shown, "system:" + target_room, ""))
 
 
@@ -301,7 +304,8 @@ def rule_text(rule):
         return f"src/platform/{room}/ includes project headers of itself" + (f" and {allowed}" if allowed else "") + \
             " only"
     if kind == "system":
-        return f"outside src/platform/, only tests/x11/ includes src/platform/{room}/"
+        tests = " and ".join(WINDOW_SYSTEM_TESTS.get(room, ()))
+        return f"outside src/platform/, only the tests in {tests} include src/platform/{room}/"
     if kind == "loops":
         return "no include loop inside src/platform/"
     return RULE_TEXT[rule]

@@ -19,6 +19,7 @@ TEST(SyncWarning, OnlyAClockKnownToBeOutOfStepIsWarnedOf) {
         {"out of step at the kernel's largest error", {true, false, 16000000}, 16},
         {"out of step with a small error still says at least a second", {true, false, 300}, 1},
         {"out of step without an error figure", {true, false, 0}, 1},
+        {"where the system gives no bound, in step", {true, true, 0, false}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -27,12 +28,18 @@ TEST(SyncWarning, OnlyAClockKnownToBeOutOfStepIsWarnedOf) {
             EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
             continue;
         }
-        EXPECT_EQ(warning.toStdString(),
-                  QStringLiteral("システムの時計が時刻サーバーと同期していません（誤差 最大 %1 秒）。timedatectl "
-                                 "set-ntp true で同期できます。")
-                      .arg(c.seconds)
-                      .toStdString());
+        EXPECT_EQ(
+            warning.toStdString(),
+            (QStringLiteral("システムの時計が時刻サーバーと同期していません（誤差 最大 %1 秒）。").arg(c.seconds) +
+             platform::ClockSyncAdvice())
+                .toStdString());
     }
+}
+
+// Where the system gives no bound on the error, the warning names none rather than a made-up one.
+TEST(SyncWarning, OutOfStepWithoutABoundNamesNoError) {
+    EXPECT_EQ(syncWarningText({true, false, 0, false}),
+              QStringLiteral("システムの時計が時刻サーバーと同期していません。") + platform::ClockSyncAdvice());
 }
 
 }  // namespace

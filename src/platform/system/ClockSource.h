@@ -25,7 +25,11 @@ struct ClockSync {
     bool known = false;                // false where the kernel cannot be asked
     bool synchronised = false;         // a time service keeps the clock in step
     int64_t maxErrorMicroseconds = 0;  // the kernel's bound on the clock's error
+    bool errorKnown = true;            // false where the system gives no bound (Windows)
 };
+
+// How the user puts this system's clock in step with a time server, as one sentence for the warning.
+QString ClockSyncAdvice();
 
 // Tells its listeners that the clock has been set.
 class ClockSteps : public QObject {

@@ -92,4 +92,6 @@ ClockSync SystemClock::syncState() const {
     return sync;
 }
 
+QString ClockSyncAdvice() { return QStringLiteral("timedatectl set-ntp true で同期できます。"); }
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/system/ClockSource.h"
+#include "platform/win/TimeService.h"
 
 namespace platform {
 
@@ -112,10 +113,42 @@ LocalDateTime SystemClock::now() const {
     return result;
 }
 
-// The Windows Time service keeps its state to itself: the call that reports it (W32TimeQueryStatus of
-// w32time.dll) is undocumented in the SDK the program is built with, and GetSystemTimeAdjustment only says
-// whether the clock is being slewed, not whether a server agrees with it. The state is unknown, and the strip
-// shows no mark, rather than a guess.
-ClockSync SystemClock::syncState() const { return {}; }
+namespace win {
+
+ClockSync timeServiceSync(std::optional<bool> running, const QString& type) {
+    const QString kind = type.trimmed();
+    if (kind.compare(QStringLiteral("NoSync"), Qt::CaseInsensitive) == 0) return {true, false, 0, false};
+    const bool follows = kind.compare(QStringLiteral("NTP"), Qt::CaseInsensitive) == 0 ||
+                         kind.compare(QStringLiteral("NT5DS"), Qt::CaseInsensitive) == 0 ||
+                         kind.compare(QStringLiteral("AllSync"), Qt::CaseInsensitive) == 0;
+    if (follows && running.value_or(false)) return {true, true, 0, false};
+    return {};
+}
+
+ClockSync readTimeServiceSync() {
+    std::optional<bool> running;
+    if (SC_HANDLE manager = ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
+        if (SC_HANDLE service = ::OpenServiceW(manager, L"W32Time", SERVICE_QUERY_STATUS)) {
+            SERVICE_STATUS status{};
+            if (::QueryServiceStatus(service, &status) != 0) running = status.dwCurrentState == SERVICE_RUNNING;
+            ::CloseServiceHandle(service);
+        }
+        ::CloseServiceHandle(manager);
+    }
+    wchar_t type[64] = {};
+    DWORD size = sizeof(type);
+    const LSTATUS read = ::RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters",
+                                        L"Type", RRF_RT_REG_SZ, nullptr, type, &size);
+    return timeServiceSync(running, read == ERROR_SUCCESS ? QString::fromWCharArray(type) : QString());
+}
+
+}  // namespace win
+
+QString ClockSyncAdvice() {
+    return QStringLiteral("設定の「日付と時刻」で「時刻を自動的に設定する」をオンにすると同期できます。");
+}
+
+// Asked once a real minute, like the kernel on Linux: two small system calls and a registry read.
+ClockSync SystemClock::syncState() const { return win::readTimeServiceSync(); }
 
 }  // namespace platform
