@@ -60,12 +60,18 @@ pass "session bus, accessibility bus at $a11y_address, screen reader switched on
 
 # --- the clock and its three other windows ----------------------------------------------
 # An offset that ends the game day about 12 s after the start, while the screen reader listens: the day number
-# moves on half a second before game midnight, and nothing but the clock's own texts may change with it.
+# moves on half a second before game midnight, and nothing but the clock's own texts may change with it. The game
+# day that ends is never the 40th: when the game clock passes its real day's midnight, the rotation moves on with
+# the real date, and the gate's destination changes with it. Late in the real day the offset is negative instead,
+# ending the 39th.
 adjust=$("$python" -c '
 import datetime, math
 now = datetime.datetime.now()
 flip = (now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6 + 12) % 86400
-print("%.2f" % (math.ceil(flip / 2160) * 2160 - 0.5 - flip))') || fail "could not work out the clock offset"
+end = math.ceil(flip / 2160) * 2160
+if end >= 86400:
+    end -= 2160
+print("%.2f" % (end - 0.5 - flip))') || fail "could not work out the clock offset"
 sed -i "s/^Adjust=.*\r\$/Adjust=$adjust\r/" "$ini"
 grep -q "^Adjust=$adjust"$'\r'"\$" "$ini" || fail "could not set the clock offset $adjust in $ini"
 xv_spawn clock_pid "$program"
