@@ -8,6 +8,7 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@
 #include "strip/frmMain.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/ScopedVariable.h"
 #include "support/SettingsFolderTest.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -980,11 +982,13 @@ class DesktopNotices : public ::testing::Test {
     }
 
     // Hands a notice to the client and keeps what becomes of it.
-    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17")) {
+    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17"),
+                                    bool sound = false) {
         auto outcome = std::make_shared<Outcome>();
         platform::NotificationRequest request;
         request.summary = summary;
         request.body = kBefore;
+        request.sound = sound;
         notices->Notify(
             request, &context,
             [outcome, &service](const platform::NotificationResult& result) {
@@ -1010,6 +1014,15 @@ class DesktopNotices : public ::testing::Test {
     QDBusConnection client{QString()};
     QObject context;
     std::optional<platform::DesktopNotifications> notices;
+};
+
+// A player of event sounds that keeps what it was asked to play.
+class FakeSound final : public platform::EventSoundPlayer {
+  public:
+    void Play(const QString& eventId, QObject*, std::function<void(const platform::SoundOutcome&)>) override {
+        played << eventId;
+    }
+    QStringList played;
 };
 
 // A slow service: the capabilities take 1.2 s and the notice another 1.2 s. The notice may wait two seconds in
@@ -1085,6 +1098,94 @@ TEST_F(DesktopNotices, ANewOwnerIsAskedWhileTheOldOneStillHangs) {
     ASSERT_TRUE(settled(next));
     EXPECT_TRUE(next->result->id) << next->result->error.toStdString();
     EXPECT_EQ(second.capabilitiesAsked, 1);
+}
+
+// The sound the user chose: the server plays it where it can (the sound-name hint), otherwise the program plays the
+// same sound of the theme once the server has taken the notice; never both, and nothing when no sound is chosen.
+TEST_F(DesktopNotices, ASoundChosenPlaysOnTheServerOrThroughTheProgramsOwnPlayer) {
+    struct Case {
+        const char* what;
+        bool serverSounds;
+        bool sound;
+        bool failNotify;
+        bool hint;
+        bool playedHere;
+    };
+    const Case cases[] = {
+        {"a server that plays sounds", true, true, false, true, false},
+        {"a server without sounds", false, true, false, false, true},
+        {"a server without sounds that refuses the notice", false, true, true, false, false},
+        {"no sound chosen, a server that plays sounds", true, false, false, false, false},
+        {"no sound chosen, a server without sounds", false, false, false, false, false},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSound sound;
+        notices.emplace(client);
+        notices->setSoundPlayer(sound);
+        FakeService service(bus.connect(QStringLiteral("service%1").arg(++serial)));
+        if (c.serverSounds) service.capabilities << QStringLiteral("sound");
+        service.failNotify = c.failNotify;
+        ASSERT_TRUE(service.take());
+        catchUp();
+        const auto outcome = notify(service, QStringLiteral("ムーンゲート: P17"), c.sound);
+        ASSERT_TRUE(settled(outcome));
+        EXPECT_EQ(outcome->result->id.has_value(), !c.failNotify) << outcome->result->error.toStdString();
+        ASSERT_EQ(service.notices.size(), 1U);
+        QVariantMap hints;
+        service.notices.front().at(6).value<QDBusArgument>() >> hints;
+        EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(),
+                  c.hint ? QStringLiteral("message-new-instant") : QString());
+        EXPECT_EQ(sound.played, c.playedHere ? QStringList{QStringLiteral("message-new-instant")} : QStringList{});
+        ASSERT_TRUE(service.leave());
+        notices.reset();
+    }
+}
+
+// libcanberra itself, in a home and configuration of the test's own: with a driver that is not there the sound fails
+// soon and says why; through ALSA into a file (its "file" device over the "null" one, where a machine has no sound
+// card) the theme's sound is played to its end, and its samples are in the file.
+TEST(CanberraPlayer, TellsWhetherTheSoundPlayedWithoutHoldingUpTheLoop) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString played = dir.filePath(QStringLiteral("played.raw"));
+    const QString alsaConfig = dir.filePath(QStringLiteral("asound.conf"));
+    writeFileBytes(alsaConfig, "pcm.!default { type file; slave.pcm null; file \"" + QFile::encodeName(played) +
+                                   "\"; format raw }\n");
+    // libcanberra keeps a cache in the user's cache folder: the test's own.
+    const ScopedVariable home("HOME", QFile::encodeName(dir.path()));
+    const ScopedVariable cache("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const ScopedVariable alsa("ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf:" + QFile::encodeName(alsaConfig));
+    struct Case {
+        const char* what;
+        const char* driver;
+        bool played;
+    };
+    const Case cases[] = {
+        {"a driver that is not there", "no-such-driver", false},
+        {"ALSA into a file", "alsa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedVariable driver("CANBERRA_DRIVER", QByteArray(c.driver));
+        platform::CanberraSound player;
+        QObject context;
+        std::optional<platform::SoundOutcome> outcome;
+        QElapsedTimer clock;
+        clock.start();
+        player.Play(QStringLiteral("message-new-instant"), &context,
+                    [&outcome](const platform::SoundOutcome& heard) { outcome = heard; });
+        EXPECT_LT(clock.elapsed(), 500) << "Play waits for nothing";
+        EXPECT_FALSE(outcome) << "told later, on the message loop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, platform::kSoundAnswerMs + 2000));
+        EXPECT_EQ(outcome->played, c.played) << outcome->error.toStdString();
+        EXPECT_EQ(outcome->error.isEmpty(), c.played) << outcome->error.toStdString();
+        if (c.played) {
+            // Half a second at least of 16-bit samples, whatever rate and channels the theme's file has.
+            EXPECT_GT(QFileInfo(played).size(), 16000);
+        }
+    }
 }
 
 // The notice names the icon and the desktop entry by the names the package installs them under.
