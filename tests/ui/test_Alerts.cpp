@@ -80,6 +80,15 @@ class FakeServer final : public platform::NotificationServer {
     uint32_t nextId = 41;
 };
 
+// A player of event sounds that keeps what it was asked to play.
+class FakeSound final : public platform::EventSoundPlayer {
+  public:
+    void Play(const QString& eventId, QObject*, std::function<void(const platform::SoundOutcome&)>) override {
+        played << eventId;
+    }
+    QStringList played;
+};
+
 // The texts the program's own notice shows, top to bottom.
 QStringList shownTexts(const QWidget& notice) {
     std::vector<std::pair<QPoint, QString>> texts;
@@ -197,6 +206,26 @@ TEST_F(Alerts, WithNothingWatchedTheStripWakesAsBefore) {
     EXPECT_TRUE(server.requests.empty());
     // The name no longer in the list stays in the file.
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Watch1=\"Gone from the list\""));
+}
+
+// Without a server the program's own notice plays the sound theme's notice sound when a sound is chosen, once a
+// notice, and nothing when none is.
+TEST_F(Alerts, WithoutAServerTheOwnNoticePlaysTheChosenSound) {
+    server.fails = true;
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "sound chosen" : "no sound");
+        FakeSound sound;
+        start(chosen ? "[Alert]\r\nWatch1=\"P17\"\r\nSound=1\r\n" : "[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0);
+        main->alerts().setSoundPlayer(sound);
+        testing::internal::CaptureStderr();
+        tickAt(kOpens - 180.0);
+        ASSERT_NE(main->alerts().noticeWindow(), nullptr);
+        tickAt(kOpens);
+        testing::internal::GetCapturedStderr();
+        const QString theme = QStringLiteral("message-new-instant");
+        EXPECT_EQ(sound.played, chosen ? (QStringList{theme, theme}) : QStringList());
+        main.reset();
+    }
 }
 
 // After a resume or a clock set by hand (the clock source reports it and the strip ticks at once).
@@ -1016,14 +1045,6 @@ class DesktopNotices : public ::testing::Test {
     std::optional<platform::DesktopNotifications> notices;
 };
 
-// A player of event sounds that keeps what it was asked to play.
-class FakeSound final : public platform::EventSoundPlayer {
-  public:
-    void Play(const QString& eventId, QObject*, std::function<void(const platform::SoundOutcome&)>) override {
-        played << eventId;
-    }
-    QStringList played;
-};
 
 // A slow service: the capabilities take 1.2 s and the notice another 1.2 s. The notice may wait two seconds in
 // all; the service's late answer still reaches the caller, with the id it needs to replace or close that notice.
