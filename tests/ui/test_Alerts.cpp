@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -684,7 +686,7 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     ASSERT_TRUE(list.mnuDestination.isVisible());
     QStringList captions;
     for (const QAction* action : list.mnuDestination.actions()) captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("この行き先の開門を通知する"), QStringLiteral("通知の設定(&T)...")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("P17の開門を通知する"), QStringLiteral("通知の設定(&T)...")}));
     EXPECT_TRUE(list.mnuDestinationWatch.action()->isCheckable());
     EXPECT_TRUE(list.mnuDestinationWatch.Enabled());
     EXPECT_TRUE(list.mnuDestinationWatch.Checked());
@@ -716,6 +718,121 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     tickAt(kOpens + 36 * 60 - 180.0);
     ASSERT_EQ(server.requests.size(), 1U);
     EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P18"));
+}
+
+// The menu's first item names the row's destination, ticked or not; while the menu is open an outline in the row's
+// text colour marks its row, over a highlight too, and goes with the menu; the rows' colours stay as they were.
+TEST_F(TimetableAlerts, TheMenuNamesItsDestinationAndMarksItsRowWhileItIsOpen) {
+    frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P18\"\r\n");
+    list.show();
+    const int32_t back = GetBackColor(folder);
+    const int32_t fore = GetForeColor(folder);
+    QTest::mouseClick(list.lblMoongate[2].get(), Qt::LeftButton);  // P18: rows 2 and 23 highlighted
+    struct Case {
+        size_t row;
+        const char* caption;
+        bool checked;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {22, "P17の開門を通知する", false, false},
+        {23, "P18の開門を通知する", true, true},
+    };
+    EXPECT_FALSE(list.shpMenuRow.isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row);
+        rightClick(list, c.row);
+        ASSERT_TRUE(list.mnuDestination.isVisible());
+        EXPECT_EQ(list.mnuDestinationWatch.Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(list.mnuDestinationWatch.Checked(), c.checked);
+        ASSERT_TRUE(list.shpMenuRow.isVisible());
+        const QRect row(list.lblOpen[c.row]->geometry().topLeft(), list.lblMoongate[c.row]->geometry().bottomRight());
+        EXPECT_EQ(list.shpMenuRow.geometry(), row);
+        const QImage shown = list.grab().toImage();
+        const QColor rowText = platform::ResolveColour(c.highlighted ? back : fore);
+        const QColor rowBack = platform::ResolveColour(c.highlighted ? fore : back);
+        for (const QPoint corner : {row.topLeft(), row.bottomRight(), QPoint(row.center().x(), row.top())}) {
+            EXPECT_EQ(shown.pixelColor(corner), rowText) << corner.x() << "," << corner.y();
+        }
+        EXPECT_EQ(shown.pixelColor(row.left() + 1, row.top() + 1), rowBack) << "an outline, not a fill";
+        for (const auto* array : {&list.lblOpen, &list.lblClose, &list.lblMoongate}) {
+            EXPECT_EQ((*array)[c.row]->BackColor(), c.highlighted ? fore : back);
+        }
+        list.mnuDestination.hide();
+        EXPECT_FALSE(list.shpMenuRow.isVisible());
+        const QImage after = list.grab().toImage();
+        EXPECT_EQ(after.pixelColor(row.topLeft()), platform::ResolveColour(c.highlighted ? fore : back));
+    }
+    // An "&" in a name is the name's, not an access key.
+    rightClick(list, 1);
+    list.mnuDestination.hide();
+    writeFileBytes(iniPath(), "[MoonGate]\r\nGate=R&D\r\n");
+    main->mnuPopupMoongateList_Click();
+    frmMoongateList& fresh = *main->windows().timetable();
+    fresh.tmrOnceTimer_Timer();
+    const size_t named = rowsOf(fresh, {QStringLiteral("R&D")}).at(0);
+    rightClick(fresh, named);
+    EXPECT_EQ(fresh.DestinationMenuName(), QStringLiteral("R&D"));
+    EXPECT_EQ(fresh.mnuDestinationWatch.Caption(), QStringLiteral("R&&Dの開門を通知する"));
+    fresh.mnuDestination.hide();
+}
+
+// A click on the line between two rows, or on the last half pixel of a row (points come in fractions of a pixel
+// from scaled screens and from touchpads), acts on the row whose area holds the point: the left button's highlight
+// and the right button's menu alike.
+TEST_F(TimetableAlerts, AClickOnARowBorderActsOnTheRowThatHoldsThePoint) {
+    frmMoongateList& list = openTimetable("");
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const int32_t fore = GetForeColor(folder);
+    const QRect second = list.lblMoongate[2]->geometry();
+    const QRect third = list.lblMoongate[3]->geometry();
+    ASSERT_EQ(second.bottom() + 1, third.top()) << "the rows meet";
+    const double border = third.top();
+    struct Case {
+        const char* what;
+        double y;
+        size_t row;
+    };
+    const Case cases[] = {
+        {"the middle of row 2's last pixel", border - 0.5, 2},
+        {"a quarter pixel above the border", border - 0.25, 2},
+        {"just above the border", border - 0.01, 2},
+        {"on the border", border, 3},
+        {"the middle of row 3's first pixel", border + 0.5, 3},
+    };
+    const auto click = [&list](QPointF at, Qt::MouseButton button) {
+        QWindow* window = list.windowHandle();
+        const QPointF global = list.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF at(second.center().x(), c.y);
+        click(at, Qt::LeftButton);
+        const size_t other = c.row == 2 ? 3 : 2;
+        EXPECT_EQ(list.lblMoongate[c.row]->BackColor(), fore) << "highlighted";
+        EXPECT_NE(list.lblMoongate[other]->BackColor(), fore);
+        click(at, Qt::RightButton);
+        ASSERT_TRUE(list.mnuDestination.isVisible());
+        EXPECT_EQ(list.DestinationMenuName(), list.lblMoongate[c.row]->Caption());
+        EXPECT_EQ(list.shpMenuRow.geometry().top(), list.lblOpen[c.row]->y());
+        list.mnuDestination.hide();
+    }
+    // A press on one row and a release on the next is no click.
+    list.mnuDestination.hide();
+    const QPointF from(second.center().x(), border - 0.5);
+    const QPointF to(second.center().x(), border + 0.5);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, list.mapToGlobal(from), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list.windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, list.mapToGlobal(to), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list.windowHandle(), &release);
+    EXPECT_FALSE(list.mnuDestination.isVisible());
 }
 
 TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
