@@ -16,7 +16,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <fcntl.h>
+#include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -764,8 +768,6 @@ TEST_F(TimetableAlerts, TheMenuNamesItsDestinationAndMarksItsRowWhileItIsOpen) {
         EXPECT_EQ(after.pixelColor(row.topLeft()), platform::ResolveColour(c.highlighted ? fore : back));
     }
     // An "&" in a name is the name's, not an access key.
-    rightClick(list, 1);
-    list.mnuDestination.hide();
     writeFileBytes(iniPath(), "[MoonGate]\r\nGate=R&D\r\n");
     main->mnuPopupMoongateList_Click();
     frmMoongateList& fresh = *main->windows().timetable();
@@ -1324,6 +1326,56 @@ TEST(CanberraPlayer, TellsWhetherTheSoundPlayedWithoutHoldingUpTheLoop) {
             EXPECT_GT(QFileInfo(played).size(), 16000);
         }
     }
+}
+
+// A sound system that never finishes a sound (ALSA writing into a pipe nobody reads) holds up nothing: Play returns
+// at once, the caller hears of the failure at the limit, a further sound fails soon, and the player's end waits
+// for the stuck sound no longer than a second.
+TEST(CanberraPlayer, ASoundSystemThatHangsHoldsUpNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Held open for reading, never read: the pipe fills and the writer waits for good.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString alsaConfig = dir.filePath(QStringLiteral("asound.conf"));
+    writeFileBytes(alsaConfig, "pcm.!default { type file; slave.pcm null; file \"" + pipe + "\"; format raw }\n");
+    const ScopedVariable home("HOME", QFile::encodeName(dir.path()));
+    const ScopedVariable cache("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const ScopedVariable alsa("ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf:" + QFile::encodeName(alsaConfig));
+    const ScopedVariable driver("CANBERRA_DRIVER", QByteArray("alsa"));
+    QElapsedTimer clock;
+    {
+        platform::CanberraSound player;
+        QObject context;
+        std::vector<platform::SoundOutcome> outcomes;
+        const auto keep = [&outcomes](const platform::SoundOutcome& heard) { outcomes.push_back(heard); };
+        clock.start();
+        player.Play(QStringLiteral("message-new-instant"), &context, keep);
+        EXPECT_LT(clock.elapsed(), 1000) << "Play waits for nothing";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, platform::kSoundAnswerMs + 5000));
+        EXPECT_FALSE(outcomes[0].played);
+        EXPECT_FALSE(outcomes[0].error.isEmpty());
+        // The worker is still caught in the first sound: the next ones wait, and fail in their turn.
+        for (int i = 0; i < 3; ++i) player.Play(QStringLiteral("message-new-instant"), &context, keep);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 4; }, platform::kSoundAnswerMs + 5000));
+        for (const platform::SoundOutcome& outcome : outcomes) EXPECT_FALSE(outcome.played);
+        clock.restart();
+    }
+    EXPECT_LT(clock.elapsed(), 3000) << "the player's end waited for the stuck sound";
+    // Read at last, the pipe lets the stuck sound end, and its thread with it; the pipe closes when it has gone
+    // (closed before, the writer would get SIGPIPE).
+    bool ended = false;
+    char buffer[65536];
+    for (int waits = 0; waits < 100 && !ended; ++waits) {
+        pollfd ready{reader, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        ended = n == 0 || (n < 0 && errno != EAGAIN);
+    }
+    EXPECT_TRUE(ended) << "the sound's writer never let go of the pipe";
+    ::close(reader);
 }
 
 // The notice names the icon and the desktop entry by the names the package installs them under.
