@@ -130,8 +130,13 @@ draft=$drafts/horaweld.desktop
   printf 'Type=Application\n'
   printf 'Version=1.4\n'
   printf 'Name=Horaweld\n'
+  printf 'Name[ja]=Horaweld\n'
   printf 'GenericName=Tessary clock\n'
+  printf 'GenericName[ja]=テッサリーの時計\n'
   printf 'Comment=The game time of Tessary beside the real time, and the moongate timetable\n'
+  printf 'Comment[ja]=現実の時刻の横にテッサリーのゲーム時刻を表示し、ムーンゲート表も開けます\n'
+  # A menu leaves the launcher out once the program is gone.
+  printf 'TryExec=%s\n' "$(entry_string "$prefix/horaweld")"
   printf 'Exec=%s\n' "$(exec_argument "$prefix/horaweld")"
   printf 'Icon=%s\n' "$(entry_string "$prefix/horaweld.png")"
   printf 'Terminal=false\n'

@@ -11,11 +11,13 @@ fi
 
 purpose=${1:-run}
 
-build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
+# libcanberra plays the notices' sound where the notification server plays none.
+build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcanberra-dev)
 # Qt's own Japanese texts for its standard dialogs and buttons; faces that stand in for those the windows name: a
-# narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003).
+# narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003); the sound theme
+# whose notice sound libcanberra plays (the tests play it through ALSA into a file).
 runtime=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
-  fonts-urw-base35)
+  fonts-urw-base35 sound-theme-freedesktop)
 # A virtual X server with a small window manager, so windows get frames and stay-on-top means something.
 virtual_x=(xvfb openbox xdotool x11-utils imagemagick)
 # A private session bus, the accessibility bus and its registry, and the system python's bindings to read it.

@@ -39,6 +39,8 @@ class AlertService final : public DestinationWatch {
 #else
     // Another notification service, for tests; the desktop's until then.
     void setServer(platform::NotificationServer& server) { m_delivery.setServer(server); }
+    // Another player of the sound of the program's own notices, for tests.
+    void setSoundPlayer(platform::EventSoundPlayer& player) { m_delivery.setSoundPlayer(player); }
 #endif
 
     // Reads the destination list and the stored choice; the watch begins with the next opening.

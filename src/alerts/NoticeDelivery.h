@@ -31,6 +31,8 @@ class NoticeDelivery {
 #else
     // Another notification service, for tests; the desktop's until then.
     void setServer(platform::NotificationServer& server) { m_desktop.setServer(server); }
+    // Another player of the sound of the program's own notices, for tests.
+    void setSoundPlayer(platform::EventSoundPlayer& player) { m_popup.setSoundPlayer(player); }
 #endif
 
     // A notice of an opening: it takes the place of the opening's earlier one.

@@ -29,9 +29,18 @@ void PopupPresenter::present(const PresentedNotice& notice, Answer answer) {
         std::upper_bound(m_shown.begin(), m_shown.end(), notice,
                          [](const PresentedNotice& a, const PresentedNotice& b) { return a.opens < b.opens; });
     m_shown.insert(place, notice);
-    if (notice.sound) QApplication::beep();
+    if (notice.sound) playSound();
     showList(true);
     if (answer) answer(PresentOutcome::Shown, QString());
+}
+
+void PopupPresenter::playSound() {
+#ifdef Q_OS_WIN
+    QApplication::beep();
+#else
+    // The sound the desktop's notices make, rather than the X bell, which most desktops keep silent.
+    m_sound->Play(QStringLiteral("message-new-instant"), nullptr, {});
+#endif
 }
 
 void PopupPresenter::withdraw(int64_t key) {

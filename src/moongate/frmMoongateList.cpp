@@ -1,5 +1,6 @@
 #include "moongate/frmMoongateList.h"
 
+#include <QMouseEvent>
 #include <QTimer>
 #include <utility>
 
@@ -49,6 +50,7 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
       mnuDestination(this, QStringLiteral("行き先のメニュー")),
       mnuDestinationWatch(mnuDestination, QStringLiteral("この行き先の開門を通知する"), true),
       mnuDestinationSetting(mnuDestination, QStringLiteral("通知の設定(&T)...")),
+      shpMenuRow(this),
       m_gameClock(gameClock),
       m_watch(watch),
       m_clock(clock),
@@ -58,6 +60,12 @@ frmMoongateList::frmMoongateList(QWidget& owner, const GameClockView& gameClock,
     setParent(&owner, windowFlags());
     setObjectName(QStringLiteral("frmMoongateList"));
     makeRows();
+    // Above the rows, and only while the destination's menu is open.
+    shpMenuRow.setVisible(false);
+    shpMenuRow.raise();
+    connect(&mnuDestination, &QMenu::aboutToHide, this, [this] { shpMenuRow.setVisible(false); });
+    // The clicks are read off the window as they come, before the toolkit rounds their points (see eventFilter).
+    installEventFilter(this);
     // The menu has already turned the tick over when it reports the click: the tick is the choice.
     mnuDestinationWatch.onClick(this, [this] { mnuDestinationWatch_Click(); });
     mnuDestinationSetting.onClick(this, [this] { mnuDestinationSetting_Click(); });
@@ -96,9 +104,7 @@ void frmMoongateList::makeRows() {
         }
     }
     for (size_t i = 1; i < kElements; ++i) {
-        lblMoongate[i]->onClick([this, i] { lblMoongate_Click(static_cast<int16_t>(i)); });
-        lblMoongate[i]->onMouseUp(
-            [this, i](Qt::MouseButton button) { lblMoongate_MouseUp(static_cast<int16_t>(i), button); });
+        lblMoongate[i]->installEventFilter(this);
         lblWatch[i]->setSpokenCaption(spokenWatchMark());
     }
 }
@@ -282,12 +288,88 @@ void frmMoongateList::lblMoongate_Click(int16_t index) {
 
 void frmMoongateList::lblMoongate_MouseUp(int16_t index, Qt::MouseButton button) {
     if (button != Qt::RightButton || index < 1 || index > kTimetableRows || m_stop) return;
-    // The menu acts on the name the row showed when it opened, whatever the passes show while it is open. A row
-    // beyond a short list has no destination to watch.
-    m_menuName = lblMoongate[static_cast<size_t>(index)]->Caption();
+    // The menu acts on the name the row showed when it opened, whatever the passes show while it is open, and
+    // says which. A row beyond a short list has no destination to watch. The item stays one that is ticked while
+    // the destination is watched: its caption names what the tick means, so unticking it stops the alerts.
+    const auto row = static_cast<size_t>(index);
+    m_menuName = lblMoongate[row]->Caption();
+    mnuDestinationWatch.setCaption(
+        m_menuName.isEmpty() ? QStringLiteral("この行き先の開門を通知する")
+                             : QString(m_menuName).replace(QLatin1Char('&'), QStringLiteral("&&")) +
+                                   QStringLiteral("の開門を通知する"));
     mnuDestinationWatch.setEnabled(!m_menuName.isEmpty());
     mnuDestinationWatch.setChecked(!m_menuName.isEmpty() && m_watch.isWatched(m_menuName));
+    markMenuRow(row);
     mnuDestination.ShowAtMouse();
+}
+
+void frmMoongateList::markMenuRow(size_t i) {
+    // Around the whole row, in the row's own text colour, which stands out on its background highlighted or not.
+    const QRect first = lblOpen[i]->geometry();
+    const QRect last = lblMoongate[i]->geometry();
+    shpMenuRow.setGeometry(first.left(), first.top(), last.right() + 1 - first.left(), first.height());
+    shpMenuRow.setBorderColor(lblMoongate[i]->ForeColor());
+    shpMenuRow.setVisible(true);
+    shpMenuRow.raise();
+}
+
+int16_t frmMoongateList::destinationRowAt(QPointF point) const {
+    for (size_t i = 1; i < kElements; ++i) {
+        const QRect area = lblMoongate[i]->geometry();
+        // Each row's area takes its top and left edge and not its bottom and right one, so a point on the line
+        // between two rows belongs to one of them only: the lower.
+        if (point.x() >= area.left() && point.x() < area.left() + area.width() && point.y() >= area.top() &&
+            point.y() < area.top() + area.height()) {
+            return static_cast<int16_t>(i);
+        }
+    }
+    return 0;
+}
+
+bool frmMoongateList::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == this) {
+        // The window's own window on the screen exists once it shows.
+        if (type == QEvent::Show && windowHandle() != nullptr && windowHandle() != m_watchedWindow) {
+            m_watchedWindow = windowHandle();
+            m_watchedWindow->installEventFilter(this);
+        }
+        return platform::Form::eventFilter(watched, event);
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick) {
+        return platform::Form::eventFilter(watched, event);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    // The toolkit gives a click to the label under the point rounded to whole pixels, which on the last half pixel
+    // of a row is the next row's, and hands the label only the rounded point: the row is found from the point as
+    // the window gets it. A click that reaches a label by itself (sent to it) has its label's point.
+    QPointF point = mouse->position();
+    if (watched != m_watchedWindow) {
+        auto* label = qobject_cast<QWidget*>(watched);
+        if (label == nullptr) return false;
+        point = label->mapTo(this, point);
+    }
+    const int16_t row = destinationRowAt(point);
+    if (type != QEvent::MouseButtonRelease) {
+        // Elsewhere in the window the toolkit deals with it as always.
+        if (row == 0 && watched == m_watchedWindow) return false;
+        mouse->accept();
+        m_pressedRow = row;
+        return true;
+    }
+    if (m_pressedRow == 0 && watched == m_watchedWindow) return false;
+    mouse->accept();
+    const int16_t pressed = m_pressedRow;
+    m_pressedRow = 0;
+    // A click is a press and a release on one row, as on a label of its own.
+    if (row == 0 || row != pressed) return true;
+    if (mouse->button() == Qt::LeftButton) {
+        lblMoongate_Click(row);
+    } else {
+        lblMoongate_MouseUp(row, mouse->button());
+    }
+    return true;
 }
 
 void frmMoongateList::mnuDestinationWatch_Click() {

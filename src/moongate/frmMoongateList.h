@@ -3,8 +3,12 @@
 // destination, kept current while the window is open by passes that come with every tick of the strip's game
 // clock and, between ticks, when row 1 turns by itself at game 06:00 and 18:00. A click on a destination
 // highlights every row that leads there. Every row whose destination is watched for alerts carries a mark before
-// the name; a right click on a destination opens a menu to watch it or stop, and to open the alerts' settings.
+// the name; a right click on a destination opens a menu, named after it, to watch it or stop, and to open the
+// alerts' settings; while that menu is open an outline marks its row. A click goes to the row whose area holds the
+// pointer's point, also where the toolkit would round a point on the last half pixel of a row into the next.
+#include <QPointer>
 #include <QString>
+#include <QWindow>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include "moongate/Schedule.h"
 #include "platform/system/ClockSource.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/windowing/Form.h"
 #include "platform/windowing/Screen.h"
 #include "platform/windowing/Visibility.h"
@@ -59,9 +64,13 @@ class frmMoongateList : public platform::Form {
     platform::MenuItem mnuDestinationSetting;
     // The name the open menu was opened for.
     QString DestinationMenuName() const { return m_menuName; }
+    // The outline around the row of the open menu; hidden while no menu is open.
+    platform::Shape shpMenuRow;
 
   protected:
     void Form_QueryUnload() override;
+    // The destination labels' clicks, each given to the row whose area holds its point.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The design templates, element 0 of each array, and the 40 rows made from them, with their handlers.
@@ -76,6 +85,9 @@ class frmMoongateList : public platform::Form {
     void showRows();
     // Row i's mark, for the name it shows now.
     void ShowWatchMark(size_t i);
+    // The row whose destination label holds point (in the window's client area, with its fractions), 0 for none.
+    int16_t destinationRowAt(QPointF point) const;
+    void markMenuRow(size_t i);
 
     const GameClockView& m_gameClock;
     DestinationWatch& m_watch;
@@ -83,6 +95,10 @@ class frmMoongateList : public platform::Form {
     QString m_settingsFolder;
     QStringList m_names;
     QString m_menuName;
+    // The row a button went down on, 0 for none.
+    int16_t m_pressedRow = 0;
+    // The window on the screen whose clicks are read before the toolkit's rounding.
+    QPointer<QWindow> m_watchedWindow;
     int32_t m_backColor = 0;
     int32_t m_foreColor = 0;
     bool m_stop = false;

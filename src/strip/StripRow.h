@@ -32,6 +32,8 @@ class StripRow {
     void style(int32_t backColour, int32_t foreColour);
     // Gives the value fields a new colour.
     void paint(bool foreground, int32_t colour);
+    // The value fields' text or background colour as they show it.
+    int32_t colour(bool foreground) const { return foreground ? m_c.real.ForeColor() : m_c.real.BackColor(); }
     // Lays the row out, the real date hidden or not; returns the width the row needs.
     float arrange(bool hideReal);
     // Keeps the gate's state in the middle of its room once its caption has changed width.

@@ -162,9 +162,12 @@ void frmMain::mnuPopupHideRealDatetime_Click() {
 void frmMain::mnuPopupForeColor_Click() { chooseValueColour(true); }
 void frmMain::mnuPopupBackColor_Click() { chooseValueColour(false); }
 
-// A cancelled dialog changes nothing; a chosen colour goes to the four value labels and into the file.
+// A cancelled dialog changes nothing; a chosen colour goes to the four value labels and into the file. The dialog
+// says which colour it sets and starts from the one the fields show.
 void frmMain::chooseValueColour(bool foreground) {
-    dlgColorDialog.Flags = platform::cdlCCFullOpen;
+    dlgColorDialog.Flags = platform::cdlCCFullOpen | platform::cdlCCRGBInit;
+    dlgColorDialog.DialogTitle = foreground ? QStringLiteral("前景色の設定") : QStringLiteral("背景色の設定");
+    dlgColorDialog.Color = m_row.colour(foreground);
     if (!dlgColorDialog.ShowColor()) return;
     m_row.paint(foreground, dlgColorDialog.Color);
     m_settings.storeColour(foreground, dlgColorDialog.Color);

@@ -90,12 +90,16 @@ shift=$(($(game_time_left) - narrow_left))
 pass "showing it again widened the frame to $widened pixels, as far as the game time moved right, and stored 0"
 
 # --- the colour commands -----------------------------------------------------------
-COLOUR_DIALOG='^色を選択$'
+# Each dialog is titled by its command.
+COLOUR_DIALOG='^(前景色|背景色)の設定$'
 # A cancelled dialog leaves the file as it was, byte for byte.
 for key in f b; do
   sum=$(sha256sum <"$ini")
   command "$key"
   dialog=$(find_window "$COLOUR_DIALOG") || fail "the access key $key showed no colour dialog within 10 s"
+  want=前景色の設定
+  [ "$key" = b ] && want=背景色の設定
+  [ "$(xv_window_title "$dialog")" = "$want" ] || fail "the dialog of $key is titled '$(xv_window_title "$dialog")', expected $want"
   xdotool windowactivate --sync "$dialog" key Escape
   e2e_poll 3000 gone "$COLOUR_DIALOG" || fail "Esc did not close the colour dialog"
   sleep 0.3

@@ -39,6 +39,13 @@ pass "program, settings file, icon and a valid launcher are in place"
 icon=$(sed -n 's/^Icon=//p' "$launcher" | sed 's/\\\\/\\/g')
 [ "$icon" = "$prefix/horaweld.png" ] || fail "the launcher's Icon is '$icon', expected '$prefix/horaweld.png'"
 pass "the launcher's icon is the installed PNG"
+# TryExec names the installed program, so a menu leaves the launcher out once it is gone; the names are Japanese too.
+try_exec=$(sed -n 's/^TryExec=//p' "$launcher" | sed 's/\\\\/\\/g')
+[ "$try_exec" = "$prefix/horaweld" ] || fail "the launcher's TryExec is '$try_exec', expected '$prefix/horaweld'"
+for key in 'Name[ja]' 'GenericName[ja]' 'Comment[ja]'; do
+  grep -q "^${key//[/\\[}=." "$launcher" || fail "the launcher has no $key"
+done
+pass "the launcher tries the installed program and names it in Japanese too"
 
 # --- the launcher starts the installed program --------------------------------------------
 # A desktop-entry launcher of the system (GLib's) reads the Exec line, from a folder elsewhere.

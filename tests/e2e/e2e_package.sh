@@ -198,6 +198,14 @@ e2e_menu_command "$pid" "$wid" l
 e2e_poll 3000 entry_there || fail "the login-start command wrote no $autostart"
 cmp -s "$launcher" "$autostart" || fail "the autostart entry is not the installed launcher: $(cat "$autostart")"
 report=$(desktop-file-validate "$autostart" 2>&1) || fail "the autostart entry does not validate: $report"
+# A login after the package has gone starts nothing: the entry tries the program its Exec line names.
+grep -qxF 'TryExec=horaweld' "$autostart" && grep -qxF 'Exec=horaweld' "$autostart" ||
+  fail "the autostart entry does not try the program it starts: $(cat "$autostart")"
+for key in 'Name[ja]' 'GenericName[ja]' 'Comment[ja]'; do
+  grep -q "^${key//[/\\[}=." "$autostart" || fail "the autostart entry has no $key"
+done
+grep -qF '<summary xml:lang="ja">' "$unpacked/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream entry has no Japanese summary"
 e2e_menu_command "$pid" "$wid" l
 e2e_poll 3000 entry_gone || fail "the login-start command did not remove $autostart"
 pass "the login-start command wrote the installed launcher into the autostart folder and removed it again"

@@ -353,16 +353,16 @@ group_place() {
   start
   check colour-on-screen "the colour dialog is on the work area" on_screen_after f "$ANY_COLOUR_DIALOG" "the colour dialog" Escape
   check about-on-screen "the version window is on the work area" on_screen_after v "$ABOUT_TITLE" "the version window" Escape
-  japanese_dialog() {
-    menu f
+  titled_dialog() {
+    menu b
     local dialog title
-    dialog=$(find_window "$ANY_COLOUR_DIALOG") || why "the access key f showed no colour dialog" || return 1
+    dialog=$(find_window "$ANY_COLOUR_DIALOG") || why "the access key b showed no colour dialog" || return 1
     title=$(xv_window_title "$dialog")
     press "$dialog" Escape
     e2e_poll 3000 gone "$ANY_COLOUR_DIALOG" || why "Esc did not close the colour dialog" || return 1
-    [[ $title =~ $COLOUR_DIALOG ]] || why "the colour dialog is titled '$title'"
+    [ "$title" = 背景色の設定 ] || why "the background colour's dialog is titled '$title'"
   }
-  check qt-japanese "Qt's colour dialog speaks Japanese" japanese_dialog
+  check colour-title "the colour dialog is titled by its command" titled_dialog
   # These two stay open: a window manager may put either over the strip's corner the menu is opened from (kwin
   # puts the timetable in the top-left corner at times), so they come last, and the program ends as the session's
   # end would end it.
@@ -539,8 +539,8 @@ group_fade() {
   fi
 }
 
-COLOUR_DIALOG='^色を選択$'
-ANY_COLOUR_DIALOG='^(色を選択|Select Color)$'
+# Titled by their commands.
+ANY_COLOUR_DIALOG='^(前景色|背景色)の設定$'
 case "$group" in
   drag | place | dpi192 | stack | fade) "group_$group" ;;
   *) fail "unknown group '$group'" ;;

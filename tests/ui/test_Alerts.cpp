@@ -8,12 +8,19 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <fcntl.h>
+#include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -38,6 +45,7 @@
 #include "strip/frmMain.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
+#include "support/ScopedVariable.h"
 #include "support/SettingsFolderTest.h"
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -76,6 +84,15 @@ class FakeServer final : public platform::NotificationServer {
     bool fails = false;
     bool slow = false;
     uint32_t nextId = 41;
+};
+
+// A player of event sounds that keeps what it was asked to play.
+class FakeSound final : public platform::EventSoundPlayer {
+  public:
+    void Play(const QString& eventId, QObject*, std::function<void(const platform::SoundOutcome&)>) override {
+        played << eventId;
+    }
+    QStringList played;
 };
 
 // The texts the program's own notice shows, top to bottom.
@@ -195,6 +212,26 @@ TEST_F(Alerts, WithNothingWatchedTheStripWakesAsBefore) {
     EXPECT_TRUE(server.requests.empty());
     // The name no longer in the list stays in the file.
     EXPECT_TRUE(readFileBytes(iniPath()).contains("Watch1=\"Gone from the list\""));
+}
+
+// Without a server the program's own notice plays the sound theme's notice sound when a sound is chosen, once a
+// notice, and nothing when none is.
+TEST_F(Alerts, WithoutAServerTheOwnNoticePlaysTheChosenSound) {
+    server.fails = true;
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "sound chosen" : "no sound");
+        FakeSound sound;
+        start(chosen ? "[Alert]\r\nWatch1=\"P17\"\r\nSound=1\r\n" : "[Alert]\r\nWatch1=\"P17\"\r\n", kOpens - 181.0);
+        main->alerts().setSoundPlayer(sound);
+        testing::internal::CaptureStderr();
+        tickAt(kOpens - 180.0);
+        ASSERT_NE(main->alerts().noticeWindow(), nullptr);
+        tickAt(kOpens);
+        testing::internal::GetCapturedStderr();
+        const QString theme = QStringLiteral("message-new-instant");
+        EXPECT_EQ(sound.played, chosen ? (QStringList{theme, theme}) : QStringList());
+        main.reset();
+    }
 }
 
 // After a resume or a clock set by hand (the clock source reports it and the strip ticks at once).
@@ -653,7 +690,7 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     ASSERT_TRUE(list.mnuDestination.isVisible());
     QStringList captions;
     for (const QAction* action : list.mnuDestination.actions()) captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("この行き先の開門を通知する"), QStringLiteral("通知の設定(&T)...")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("P17の開門を通知する"), QStringLiteral("通知の設定(&T)...")}));
     EXPECT_TRUE(list.mnuDestinationWatch.action()->isCheckable());
     EXPECT_TRUE(list.mnuDestinationWatch.Enabled());
     EXPECT_TRUE(list.mnuDestinationWatch.Checked());
@@ -685,6 +722,119 @@ TEST_F(TimetableAlerts, TheMenuTicksTheRowsDestinationAndChangesTheChoiceAtOnce)
     tickAt(kOpens + 36 * 60 - 180.0);
     ASSERT_EQ(server.requests.size(), 1U);
     EXPECT_EQ(server.requests[0].summary, QStringLiteral("ムーンゲート: P18"));
+}
+
+// The menu's first item names the row's destination, ticked or not; while the menu is open an outline in the row's
+// text colour marks its row, over a highlight too, and goes with the menu; the rows' colours stay as they were.
+TEST_F(TimetableAlerts, TheMenuNamesItsDestinationAndMarksItsRowWhileItIsOpen) {
+    frmMoongateList& list = openTimetable("[Alert]\r\nWatch1=\"P18\"\r\n");
+    list.show();
+    const int32_t back = GetBackColor(folder);
+    const int32_t fore = GetForeColor(folder);
+    QTest::mouseClick(list.lblMoongate[2].get(), Qt::LeftButton);  // P18: rows 2 and 23 highlighted
+    struct Case {
+        size_t row;
+        const char* caption;
+        bool checked;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {22, "P17の開門を通知する", false, false},
+        {23, "P18の開門を通知する", true, true},
+    };
+    EXPECT_FALSE(list.shpMenuRow.isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row);
+        rightClick(list, c.row);
+        ASSERT_TRUE(list.mnuDestination.isVisible());
+        EXPECT_EQ(list.mnuDestinationWatch.Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(list.mnuDestinationWatch.Checked(), c.checked);
+        ASSERT_TRUE(list.shpMenuRow.isVisible());
+        const QRect row(list.lblOpen[c.row]->geometry().topLeft(), list.lblMoongate[c.row]->geometry().bottomRight());
+        EXPECT_EQ(list.shpMenuRow.geometry(), row);
+        const QImage shown = list.grab().toImage();
+        const QColor rowText = platform::ResolveColour(c.highlighted ? back : fore);
+        const QColor rowBack = platform::ResolveColour(c.highlighted ? fore : back);
+        for (const QPoint corner : {row.topLeft(), row.bottomRight(), QPoint(row.center().x(), row.top())}) {
+            EXPECT_EQ(shown.pixelColor(corner), rowText) << corner.x() << "," << corner.y();
+        }
+        EXPECT_EQ(shown.pixelColor(row.left() + 1, row.top() + 1), rowBack) << "an outline, not a fill";
+        for (const auto* array : {&list.lblOpen, &list.lblClose, &list.lblMoongate}) {
+            EXPECT_EQ((*array)[c.row]->BackColor(), c.highlighted ? fore : back);
+        }
+        list.mnuDestination.hide();
+        EXPECT_FALSE(list.shpMenuRow.isVisible());
+        const QImage after = list.grab().toImage();
+        EXPECT_EQ(after.pixelColor(row.topLeft()), platform::ResolveColour(c.highlighted ? fore : back));
+    }
+    // An "&" in a name is the name's, not an access key.
+    writeFileBytes(iniPath(), "[MoonGate]\r\nGate=R&D\r\n");
+    main->mnuPopupMoongateList_Click();
+    frmMoongateList& fresh = *main->windows().timetable();
+    fresh.tmrOnceTimer_Timer();
+    const size_t named = rowsOf(fresh, {QStringLiteral("R&D")}).at(0);
+    rightClick(fresh, named);
+    EXPECT_EQ(fresh.DestinationMenuName(), QStringLiteral("R&D"));
+    EXPECT_EQ(fresh.mnuDestinationWatch.Caption(), QStringLiteral("R&&Dの開門を通知する"));
+    fresh.mnuDestination.hide();
+}
+
+// A click on the line between two rows, or on the last half pixel of a row (points come in fractions of a pixel
+// from scaled screens and from touchpads), acts on the row whose area holds the point: the left button's highlight
+// and the right button's menu alike.
+TEST_F(TimetableAlerts, AClickOnARowBorderActsOnTheRowThatHoldsThePoint) {
+    frmMoongateList& list = openTimetable("");
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const int32_t fore = GetForeColor(folder);
+    const QRect second = list.lblMoongate[2]->geometry();
+    const QRect third = list.lblMoongate[3]->geometry();
+    ASSERT_EQ(second.bottom() + 1, third.top()) << "the rows meet";
+    const double border = third.top();
+    struct Case {
+        const char* what;
+        double y;
+        size_t row;
+    };
+    const Case cases[] = {
+        {"the middle of row 2's last pixel", border - 0.5, 2},
+        {"a quarter pixel above the border", border - 0.25, 2},
+        {"just above the border", border - 0.01, 2},
+        {"on the border", border, 3},
+        {"the middle of row 3's first pixel", border + 0.5, 3},
+    };
+    const auto click = [&list](QPointF at, Qt::MouseButton button) {
+        QWindow* window = list.windowHandle();
+        const QPointF global = list.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF at(second.center().x(), c.y);
+        click(at, Qt::LeftButton);
+        const size_t other = c.row == 2 ? 3 : 2;
+        EXPECT_EQ(list.lblMoongate[c.row]->BackColor(), fore) << "highlighted";
+        EXPECT_NE(list.lblMoongate[other]->BackColor(), fore);
+        click(at, Qt::RightButton);
+        ASSERT_TRUE(list.mnuDestination.isVisible());
+        EXPECT_EQ(list.DestinationMenuName(), list.lblMoongate[c.row]->Caption());
+        EXPECT_EQ(list.shpMenuRow.geometry().top(), list.lblOpen[c.row]->y());
+        list.mnuDestination.hide();
+    }
+    // A press on one row and a release on the next is no click.
+    list.mnuDestination.hide();
+    const QPointF from(second.center().x(), border - 0.5);
+    const QPointF to(second.center().x(), border + 0.5);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, list.mapToGlobal(from), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list.windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, list.mapToGlobal(to), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list.windowHandle(), &release);
+    EXPECT_FALSE(list.mnuDestination.isVisible());
 }
 
 TEST_F(TimetableAlerts, TheSettingsCommandOpensTheStripsSettingsWindow) {
@@ -980,11 +1130,13 @@ class DesktopNotices : public ::testing::Test {
     }
 
     // Hands a notice to the client and keeps what becomes of it.
-    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17")) {
+    std::shared_ptr<Outcome> notify(FakeService& service, const QString& summary = QStringLiteral("ムーンゲート: P17"),
+                                    bool sound = false) {
         auto outcome = std::make_shared<Outcome>();
         platform::NotificationRequest request;
         request.summary = summary;
         request.body = kBefore;
+        request.sound = sound;
         notices->Notify(
             request, &context,
             [outcome, &service](const platform::NotificationResult& result) {
@@ -1011,6 +1163,7 @@ class DesktopNotices : public ::testing::Test {
     QObject context;
     std::optional<platform::DesktopNotifications> notices;
 };
+
 
 // A slow service: the capabilities take 1.2 s and the notice another 1.2 s. The notice may wait two seconds in
 // all; the service's late answer still reaches the caller, with the id it needs to replace or close that notice.
@@ -1085,6 +1238,144 @@ TEST_F(DesktopNotices, ANewOwnerIsAskedWhileTheOldOneStillHangs) {
     ASSERT_TRUE(settled(next));
     EXPECT_TRUE(next->result->id) << next->result->error.toStdString();
     EXPECT_EQ(second.capabilitiesAsked, 1);
+}
+
+// The sound the user chose: the server plays it where it can (the sound-name hint), otherwise the program plays the
+// same sound of the theme once the server has taken the notice; never both, and nothing when no sound is chosen.
+TEST_F(DesktopNotices, ASoundChosenPlaysOnTheServerOrThroughTheProgramsOwnPlayer) {
+    struct Case {
+        const char* what;
+        bool serverSounds;
+        bool sound;
+        bool failNotify;
+        bool hint;
+        bool playedHere;
+    };
+    const Case cases[] = {
+        {"a server that plays sounds", true, true, false, true, false},
+        {"a server without sounds", false, true, false, false, true},
+        {"a server without sounds that refuses the notice", false, true, true, false, false},
+        {"no sound chosen, a server that plays sounds", true, false, false, false, false},
+        {"no sound chosen, a server without sounds", false, false, false, false, false},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSound sound;
+        notices.emplace(client);
+        notices->setSoundPlayer(sound);
+        FakeService service(bus.connect(QStringLiteral("service%1").arg(++serial)));
+        if (c.serverSounds) service.capabilities << QStringLiteral("sound");
+        service.failNotify = c.failNotify;
+        ASSERT_TRUE(service.take());
+        catchUp();
+        const auto outcome = notify(service, QStringLiteral("ムーンゲート: P17"), c.sound);
+        ASSERT_TRUE(settled(outcome));
+        EXPECT_EQ(outcome->result->id.has_value(), !c.failNotify) << outcome->result->error.toStdString();
+        ASSERT_EQ(service.notices.size(), 1U);
+        QVariantMap hints;
+        service.notices.front().at(6).value<QDBusArgument>() >> hints;
+        EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(),
+                  c.hint ? QStringLiteral("message-new-instant") : QString());
+        EXPECT_EQ(sound.played, c.playedHere ? QStringList{QStringLiteral("message-new-instant")} : QStringList{});
+        ASSERT_TRUE(service.leave());
+        notices.reset();
+    }
+}
+
+// libcanberra itself, in a home and configuration of the test's own: with a driver that is not there the sound fails
+// soon and says why; through ALSA into a file (its "file" device over the "null" one, where a machine has no sound
+// card) the theme's sound is played to its end, and its samples are in the file.
+TEST(CanberraPlayer, TellsWhetherTheSoundPlayedWithoutHoldingUpTheLoop) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString played = dir.filePath(QStringLiteral("played.raw"));
+    const QString alsaConfig = dir.filePath(QStringLiteral("asound.conf"));
+    writeFileBytes(alsaConfig, "pcm.!default { type file; slave.pcm null; file \"" + QFile::encodeName(played) +
+                                   "\"; format raw }\n");
+    // libcanberra keeps a cache in the user's cache folder: the test's own.
+    const ScopedVariable home("HOME", QFile::encodeName(dir.path()));
+    const ScopedVariable cache("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const ScopedVariable alsa("ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf:" + QFile::encodeName(alsaConfig));
+    struct Case {
+        const char* what;
+        const char* driver;
+        bool played;
+    };
+    const Case cases[] = {
+        {"a driver that is not there", "no-such-driver", false},
+        {"ALSA into a file", "alsa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedVariable driver("CANBERRA_DRIVER", QByteArray(c.driver));
+        platform::CanberraSound player;
+        QObject context;
+        std::optional<platform::SoundOutcome> outcome;
+        QElapsedTimer clock;
+        clock.start();
+        player.Play(QStringLiteral("message-new-instant"), &context,
+                    [&outcome](const platform::SoundOutcome& heard) { outcome = heard; });
+        EXPECT_LT(clock.elapsed(), 500) << "Play waits for nothing";
+        EXPECT_FALSE(outcome) << "told later, on the message loop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, platform::kSoundAnswerMs + 2000));
+        EXPECT_EQ(outcome->played, c.played) << outcome->error.toStdString();
+        EXPECT_EQ(outcome->error.isEmpty(), c.played) << outcome->error.toStdString();
+        if (c.played) {
+            // Half a second at least of 16-bit samples, whatever rate and channels the theme's file has.
+            EXPECT_GT(QFileInfo(played).size(), 16000);
+        }
+    }
+}
+
+// A sound system that never finishes a sound (ALSA writing into a pipe nobody reads) holds up nothing: Play returns
+// at once, the caller hears of the failure at the limit, a further sound fails soon, and the player's end waits
+// for the stuck sound no longer than a second.
+TEST(CanberraPlayer, ASoundSystemThatHangsHoldsUpNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Held open for reading, never read: the pipe fills and the writer waits for good.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString alsaConfig = dir.filePath(QStringLiteral("asound.conf"));
+    writeFileBytes(alsaConfig, "pcm.!default { type file; slave.pcm null; file \"" + pipe + "\"; format raw }\n");
+    const ScopedVariable home("HOME", QFile::encodeName(dir.path()));
+    const ScopedVariable cache("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const ScopedVariable alsa("ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf:" + QFile::encodeName(alsaConfig));
+    const ScopedVariable driver("CANBERRA_DRIVER", QByteArray("alsa"));
+    QElapsedTimer clock;
+    {
+        platform::CanberraSound player;
+        QObject context;
+        std::vector<platform::SoundOutcome> outcomes;
+        const auto keep = [&outcomes](const platform::SoundOutcome& heard) { outcomes.push_back(heard); };
+        clock.start();
+        player.Play(QStringLiteral("message-new-instant"), &context, keep);
+        EXPECT_LT(clock.elapsed(), 1000) << "Play waits for nothing";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, platform::kSoundAnswerMs + 5000));
+        EXPECT_FALSE(outcomes[0].played);
+        EXPECT_FALSE(outcomes[0].error.isEmpty());
+        // The worker is still caught in the first sound: the next ones wait, and fail in their turn.
+        for (int i = 0; i < 3; ++i) player.Play(QStringLiteral("message-new-instant"), &context, keep);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 4; }, platform::kSoundAnswerMs + 5000));
+        for (const platform::SoundOutcome& outcome : outcomes) EXPECT_FALSE(outcome.played);
+        clock.restart();
+    }
+    EXPECT_LT(clock.elapsed(), 3000) << "the player's end waited for the stuck sound";
+    // Read at last, the pipe lets the stuck sound end, and its thread with it; the pipe closes when it has gone
+    // (closed before, the writer would get SIGPIPE).
+    bool ended = false;
+    char buffer[65536];
+    for (int waits = 0; waits < 100 && !ended; ++waits) {
+        pollfd ready{reader, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        ended = n == 0 || (n < 0 && errno != EAGAIN);
+    }
+    EXPECT_TRUE(ended) << "the sound's writer never let go of the pipe";
+    ::close(reader);
 }
 
 // The notice names the icon and the desktop entry by the names the package installs them under.

@@ -319,11 +319,13 @@ TEST_F(Strip, OptionsWithAnUnwritableFileSwitchOnEachTime) {
 }
 
 // Answers the colour dialog when it shows: picks colour, or cancels when there is none. Records whether the
-// dialog was our own, with its custom colours, and modal.
+// dialog was our own, with its custom colours, and modal, its title and the colour it started from.
 struct ColourAnswer {
     bool seen = false;
     bool ownDialog = false;
     bool modal = false;
+    QString title;
+    QColor initial;
 };
 
 void answerColourDialog(std::optional<QColor> colour, ColourAnswer& answer) {
@@ -339,6 +341,8 @@ void answerColourDialog(std::optional<QColor> colour, ColourAnswer& answer) {
         answer.seen = true;
         answer.ownDialog = dialog->testOption(QColorDialog::DontUseNativeDialog);
         answer.modal = dialog->isModal();
+        answer.title = dialog->windowTitle();
+        answer.initial = dialog->currentColor();
         if (colour) {
             dialog->setCurrentColor(*colour);
             dialog->accept();
@@ -363,6 +367,50 @@ TEST_F(Strip, CancelledColourDialogChangesNothing) {
         EXPECT_EQ(w.lblMoongate.ForeColor(), COLOR_WINDOWTEXT);
         EXPECT_EQ(ini(), file);
     }
+}
+
+// Each dialog is titled by its command and starts from the colour the value fields show: the stored one, the
+// system's where none is stored, and one chosen in this run that the file could not take.
+TEST_F(Strip, ColourDialogsAreTitledByTheirCommandAndStartFromTheColourInUse) {
+    const QPalette palette = QApplication::palette();
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool foreground;
+        QColor initial;
+    };
+    const Case cases[] = {
+        {"stored text colour", "[Setting]\r\nForeColor=123456\r\nBackColor=00FF00\r\n", true, QColor(0x12, 0x34, 0x56)},
+        {"stored background", "[Setting]\r\nForeColor=123456\r\nBackColor=00FF00\r\n", false, QColor(0, 0xFF, 0)},
+        {"the system's text colour", "", true, palette.color(QPalette::Text)},
+        {"the system's background", "", false, palette.color(QPalette::Base)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(iniPath(), c.file);
+        frmMain& w = startShown();
+        ColourAnswer answer;
+        answerColourDialog(std::nullopt, answer);
+        (c.foreground ? w.mnuPopupForeColor : w.mnuPopupBackColor).action()->trigger();
+        ASSERT_TRUE(answer.seen);
+        EXPECT_EQ(answer.title, c.foreground ? QStringLiteral("前景色の設定") : QStringLiteral("背景色の設定"));
+        EXPECT_EQ(answer.initial, c.initial);
+        EXPECT_EQ(ini(), c.file) << "cancelled: nothing stored";
+    }
+
+    // A colour the file could not store is still the one in use.
+    writeFileBytes(folder + QStringLiteral("plain"), "not a folder");
+    folder += QStringLiteral("plain/");
+    frmMain& w = startShown();
+    ColourAnswer chosen;
+    answerColourDialog(QColor(0x80, 0x40, 0x20), chosen);
+    w.mnuPopupBackColor.action()->trigger();
+    ASSERT_TRUE(chosen.seen);
+    ColourAnswer again;
+    answerColourDialog(std::nullopt, again);
+    w.mnuPopupBackColor.action()->trigger();
+    EXPECT_EQ(again.initial, QColor(0x80, 0x40, 0x20));
+    EXPECT_EQ(w.lblReal.BackColor(), 0x204080);
 }
 
 TEST_F(Strip, ChosenColoursRecolourTheValueLabelsAndAreStored) {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -133,6 +135,10 @@ TEST_F(LoginStartTest, HiddenEntryMeansOffAndSwitchingOnReplacesIt) {
         {"Hidden = true with blanks", "[Desktop Entry]\nHidden = true\n", false},
         {"Hidden=false", "[Desktop Entry]\nType=Application\nExec=x\nHidden=false\n", true},
         {"Hidden=true in another group", "[Desktop Entry]\nExec=x\n[Desktop Action a]\nHidden=true\n", true},
+        {"the entry an older copy wrote, with no TryExec",
+         "[Desktop Entry]\nType=Application\nName=Horaweld\nComment=The game time of Tessary beside the real time, "
+         "and the moongate timetable\nExec=/opt/old/horaweld\nTerminal=false\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +244,53 @@ TEST_F(LoginStartTest, PathEntryThatIsNoTextKeepsTheInstalledLauncherOut) {
         const ScopedVariable path("PATH", c.path);
         const platform::LocationInputs in = platform::ThisProcess(root + "bin/");
         EXPECT_EQ(platform::LoginStartFor(in, program()).installedEntry, c.used ? installedEntry() : QString());
+    }
+}
+
+// The entry written for a copy: its names in Japanese too, and a TryExec naming the program the Exec line starts,
+// so that a login after the program has gone starts nothing. The validator of desktop entries accepts it.
+TEST(LoginStartExec, WrittenEntryNamesItselfInJapaneseAndTriesItsProgramFirst) {
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing (scripts/setup-debian.sh test installs it)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* program;
+        const char* tryExec;  // as written in the entry
+    };
+    const Case cases[] = {
+        {"/usr/bin/horaweld", "/usr/bin/horaweld"},
+        {"/home/u/my clock/時計 100%/horaweld", "/home/u/my clock/時計 100%/horaweld"},
+        {"/a \"b\" $c/h", "/a \"b\" $c/h"},
+        {"/a\\b/h", "/a\\\\b/h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const QString program = QString::fromUtf8(c.program);
+        const QByteArray entry = platform::GeneratedEntry(program);
+        QList<QByteArray> lines = entry.split('\n');
+        ASSERT_EQ(lines.takeLast(), QByteArray()) << "ends with a line break";
+        const QList<QByteArray> want = {
+            "[Desktop Entry]",
+            "Type=Application",
+            "Name=Horaweld",
+            "Name[ja]=Horaweld",
+            "GenericName=Game clock",
+            "GenericName[ja]=ゲーム時計",
+            "Comment=The game time of Tessary beside the real time, and the moongate timetable",
+            "Comment[ja]=現実の時刻の横にテッサリーのゲーム時刻を表示し、ムーンゲート表も開けます",
+            "TryExec=" + QByteArray(c.tryExec),
+            "Exec=" + platform::ExecWord(program).toUtf8(),
+            "Terminal=false",
+        };
+        EXPECT_EQ(lines, want);
+        const QString file = dir.filePath(QStringLiteral("io.github.horaweld.horaweld.desktop"));
+        writeFileBytes(file, entry);
+        QProcess validate;
+        validate.start(validator, {file});
+        ASSERT_TRUE(validate.waitForFinished(30000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+        EXPECT_EQ(validate.readAllStandardOutput(), QByteArray()) << "no hint either";
     }
 }
 

@@ -208,13 +208,22 @@ QString ExecWord(const QString& program) {
 }
 
 QByteArray GeneratedEntry(const QString& program) {
+    // TryExec is a plain string value: the path as it is, with only the backslash written twice. A desktop skips
+    // the entry when that program is gone, so a copy deleted since leaves no login that fails.
+    QString tryExec = program;
+    tryExec.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Horaweld\n"
+                          "Name[ja]=Horaweld\n"
+                          "GenericName=Game clock\n"
+                          "GenericName[ja]=ゲーム時計\n"
                           "Comment=The game time of Tessary beside the real time, and the moongate timetable\n"
-                          "Exec=%1\n"
+                          "Comment[ja]=現実の時刻の横にテッサリーのゲーム時刻を表示し、ムーンゲート表も開けます\n"
+                          "TryExec=%1\n"
+                          "Exec=%2\n"
                           "Terminal=false\n")
-        .arg(ExecWord(program))
+        .arg(tryExec, ExecWord(program))
         .toUtf8();
 }
 

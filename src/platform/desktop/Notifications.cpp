@@ -1,6 +1,5 @@
 #include "platform/desktop/Notifications.h"
 
-#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -28,6 +27,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kReplyTimeoutMs = 2000;
+// The sound theme's event for a notice, whoever plays it.
+const QString kNoticeSound = QStringLiteral("message-new-instant");
 
 // The "image-data" hint: raw RGBA rows, so the server shows the program's own icon wherever it is installed.
 struct ImageData {
@@ -218,25 +219,24 @@ void DesktopNotifications::send(const std::shared_ptr<Attempt>& attempt, const Q
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar{1}));
     hints.insert(QStringLiteral("desktop-entry"), id);
     hints.insert(QStringLiteral("image-data"), QVariant::fromValue(programImage()));
-    if (request.sound) {
-        if (capabilities.contains(QStringLiteral("sound"))) {
-            hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
-        } else {
-            // A server without sounds of its own: the desktop's bell is the sound the user chose.
-            QApplication::beep();
-        }
-    }
+    // A server without sounds of its own: the program plays the same sound of the theme once the notice shows.
+    const bool ownSound = request.sound && !capabilities.contains(QStringLiteral("sound"));
+    if (request.sound && !ownSound) hints.insert(QStringLiteral("sound-name"), kNoticeSound);
     QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     notify << AppTitle() << request.replaces << id << request.summary << request.body << QStringList() << hints
            << int32_t{-1};
     QDBusConnection connection = bus();
-    call(connection, notify, m_receiver.get(), [attempt](const QDBusMessage& reply) {
+    call(connection, notify, m_receiver.get(), [this, attempt, ownSound](const QDBusMessage& reply) {
         if (!answered(reply)) {
             attempt->tell({std::nullopt, errorOf(reply)});
             return;
         }
         const uint32_t shown = reply.arguments().at(0).toUInt();
-        if (attempt->tell({shown, QString()})) return;
+        if (attempt->tell({shown, QString()})) {
+            // Only for a notice in time: a late one has had the program's own window, and its sound, already.
+            if (ownSound) m_sound->Play(kNoticeSound, nullptr, {});
+            return;
+        }
         // The server took it after the caller was told it had not: the caller decides what stays on the screen.
         if (attempt->context) attempt->late(shown);
     });

@@ -2,7 +2,8 @@
 // The desktop's notification service: org.freedesktop.Notifications on the session bus. Of its capabilities the
 // program relies on "body" (the notice's second line carries the times) and uses "sound" when the user lets a
 // notice play one; it asks each owner of the service for them once, before its first notice, and again only when
-// the bus says that another program has taken the service.
+// the bus says that another program has taken the service. Where the server plays no sounds, a notice it has taken
+// plays the sound theme's own through the desktop's event sounds instead.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/desktop/EventSound.h"
 
 namespace platform {
 
@@ -54,6 +57,8 @@ class DesktopNotifications final : public NotificationServer {
     void Notify(const NotificationRequest& request, QObject* context,
                 std::function<void(const NotificationResult&)> done, std::function<void(uint32_t)> late) override;
     void Close(uint32_t id) override;
+    // Another player of the notices' sound, for tests; libcanberra's until then.
+    void setSoundPlayer(EventSoundPlayer& player) { m_sound = &player; }
 
     struct Attempt;
 
@@ -74,6 +79,8 @@ class DesktopNotifications final : public NotificationServer {
     uint64_t m_question = 0;  // counts the owners seen, so an answer knows whether its owner is still the one
     // Notices waiting for the capabilities.
     std::vector<std::shared_ptr<Attempt>> m_waiting;
+    CanberraSound m_ownSound;
+    EventSoundPlayer* m_sound = &m_ownSound;
 };
 
 }  // namespace platform

@@ -300,6 +300,7 @@ MenuItem::MenuItem(QMenu& menu, const QString& caption, bool checkable) {
 }
 
 QString MenuItem::Caption() const { return m_action->isSeparator() ? QStringLiteral("-") : m_action->text(); }
+void MenuItem::setCaption(const QString& caption) { m_action->setText(caption); }
 bool MenuItem::Checked() const { return m_action->isChecked(); }
 void MenuItem::setChecked(bool checked) { m_action->setChecked(checked); }
 bool MenuItem::Enabled() const { return m_action->isEnabled(); }

@@ -166,6 +166,7 @@ class MenuItem {
   public:
     MenuItem(QMenu& menu, const QString& caption, bool checkable = false);
     QString Caption() const;
+    void setCaption(const QString& caption);
     bool Checked() const;
     void setChecked(bool checked);
     bool Enabled() const;

@@ -182,3 +182,32 @@ QPixmap ImageList::ListImages(int32_t index) const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Shape::Shape(QWidget* parent) : Placed<QWidget>(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Shape::setBorderColor(int32_t colour) {
+    if (colour == m_borderColor) return;
+    m_borderColor = colour;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ResolveColour(m_borderColor));
+    // Four bands of one pixel along the edges, inside the rectangle.
+    const int w = width();
+    const int h = height();
+    painter.drawRect(0, 0, w, 1);
+    painter.drawRect(0, h - 1, w, 1);
+    painter.drawRect(0, 0, 1, h);
+    painter.drawRect(w - 1, 0, 1, h);
+}
+
+}  // namespace platform

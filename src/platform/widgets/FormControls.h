@@ -1,7 +1,7 @@
 #pragma once
 // More controls for the windows, on Qt Widgets: a list whose rows carry check boxes, a frame, a command button
-// with the default and cancel marks, a wrapping label, a picture box and an image list. Places and sizes in twips,
-// as for the other controls.
+// with the default and cancel marks, a wrapping label, a picture box, an image list and a shape (an outline drawn
+// over other controls). Places and sizes in twips, as for the other controls.
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -104,6 +104,20 @@ class PictureBox : public Placed<QWidget> {
 };
 
 // Pictures numbered from 1.
+// A rectangle's outline, one pixel wide, drawn over the controls under it; the clicks go through to them.
+class Shape : public Placed<QWidget> {
+  public:
+    explicit Shape(QWidget* parent);
+    void setBorderColor(int32_t colour);
+    int32_t BorderColor() const { return m_borderColor; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int32_t m_borderColor = COLOR_WINDOWTEXT;
+};
+
 class ImageList {
   public:
     void Add(const QPixmap& picture) { m_pictures.append(picture); }

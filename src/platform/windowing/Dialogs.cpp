@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "platform/system/AppInfo.h"
+#include "platform/widgets/Colours.h"
 
 namespace platform {
 
@@ -15,6 +16,8 @@ bool CommonDialog::ShowColor() {
     // Our own dialog rather than a desktop's, so that the custom colours are there whatever desktop runs.
     dialog.setOption(QColorDialog::DontUseNativeDialog, (Flags & cdlCCFullOpen) != 0);
     dialog.setWindowModality(Qt::ApplicationModal);
+    if (!DialogTitle.isEmpty()) dialog.setWindowTitle(DialogTitle);
+    if ((Flags & cdlCCRGBInit) != 0) dialog.setCurrentColor(ResolveColour(Color));
     // Centred on the strip in a corner, the toolkit would put part of its frame off the screen.
     new WindowKeeper(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;

@@ -8,6 +8,7 @@
 namespace platform {
 
 // Flags of the colour dialog.
+constexpr int32_t cdlCCRGBInit = 1;   // start from Color
 constexpr int32_t cdlCCFullOpen = 2;  // open with the custom-colour part shown
 
 class CommonDialog {
@@ -15,7 +16,10 @@ class CommonDialog {
     explicit CommonDialog(QWidget* owner) : m_owner(owner) {}
 
     int32_t Flags = 0;
-    // The colour chosen, as an RGB colour value (red in the low byte).
+    // The dialog's title; empty: the toolkit's.
+    QString DialogTitle;
+    // The colour chosen, as an RGB colour value (red in the low byte). With cdlCCRGBInit the dialog starts from it;
+    // a system colour reference starts it from the colour the desktop shows for it.
     int32_t Color = 0;
 
     // Shows the colour dialog and returns when it closes: true when the user chose a colour (then in Color),
