@@ -27,6 +27,8 @@ bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }
 
 bool FindNotificationArea(RECT&) { return false; }
 
+bool WindowOpacityShows() { return false; }
+
 std::unique_ptr<Concealment> WatchConcealment(QWidget&, std::function<void(bool)>) { return nullptr; }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The window calls beyond Qt on Windows: the topmost band, the taskbar button, the owner, the mouse buttons.
+// The window calls beyond Qt on Windows: the topmost band, the taskbar button, the owner, the mouse buttons, whether
+// opacity shows.
 #include <QVector>
 
 #include "platform/win/Native.h"
@@ -25,6 +26,9 @@ bool PointerButtonHeld() {
     }
     return false;
 }
+
+// From Windows 8 on, the desktop window manager composes every window and cannot be turned off.
+bool WindowOpacityShows() { return true; }
 
 void FlushWindowSystem() {
     // The drawing calls of this thread that GDI still holds in its batch.

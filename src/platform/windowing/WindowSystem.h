@@ -74,6 +74,12 @@ bool SetOwnerWindow(QWidget& window, const QWidget& owner);
 // holds the system-tray selection of the screen, or the display is not an X11 one.
 bool FindNotificationArea(RECT& area);
 
+// Whether a window's opacity shows on the screen now: on X11 while a compositing manager runs (a client owns the
+// _NET_WM_CM_Sn selection of the screen); on Windows always, the desktop window manager composing every window;
+// elsewhere never. Without a compositor an X server draws every window opaque, whatever its opacity property
+// says, and a compositor that starts later reads the property then. Asks the X server each time.
+bool WindowOpacityShows();
+
 // What the window system says of a shown window's sight beyond Qt's exposed state: covered wholly by other
 // windows, minimised by a window manager that keeps minimised windows mapped, or on a workspace other than the one
 // shown. The watch runs as long as the object lives.
