@@ -29,6 +29,8 @@ bool FindNotificationArea(RECT&) { return false; }
 
 bool WindowOpacityShows() { return false; }
 
+bool SetFrameTransparentForInput(QWidget&, bool) { return false; }
+
 std::unique_ptr<Concealment> WatchConcealment(QWidget&, std::function<void(bool)>) { return nullptr; }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ bool PointerButtonHeld() {
     return false;
 }
 
+// The frame is the window's own, and lets the mouse through with it.
+bool SetFrameTransparentForInput(QWidget&, bool) { return false; }
+
 // From Windows 8 on, the desktop window manager composes every window and cannot be turned off.
 bool WindowOpacityShows() { return true; }
 

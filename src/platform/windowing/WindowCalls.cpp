@@ -70,6 +70,7 @@ void SetTransparentForInput(QWidget& window, bool transparent) {
     // The native window takes the flag in place; the widget notes it, so that a window made anew keeps it.
     native->setFlag(Qt::WindowTransparentForInput, transparent);
     window.overrideWindowFlags(wanted);
+    SetFrameTransparentForInput(window, transparent);
     FlushWindowSystem();
 }
 

@@ -19,8 +19,8 @@ bool SetLayeredWindowAttributes(QWidget& window, uint32_t colorKey, uint8_t alph
 
 // Lets every mouse event through the window to whatever lies below it (on X11 an empty input shape, on Windows a
 // layered, transparent window), or takes them again. The window stays as it is: shown or hidden, in its place and
-// its layer, the same native window; Qt's own setWindowFlags would hide it and map it anew. On X11 the window
-// manager's frame around it is the window manager's and still takes its clicks.
+// its layer, the same native window; Qt's own setWindowFlags would hide it and map it anew. Its frame, title bar
+// included, lets the mouse through too (on X11 the window manager's frame, WindowSystem.h).
 void SetTransparentForInput(QWidget& window, bool transparent);
 
 // Shows window modally to the whole program and returns when it has closed. The message loop keeps running, so

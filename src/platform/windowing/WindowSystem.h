@@ -74,6 +74,13 @@ bool SetOwnerWindow(QWidget& window, const QWidget& owner);
 // holds the system-tray selection of the screen, or the display is not an X11 one.
 bool FindNotificationArea(RECT& area);
 
+// Lets the mouse through the window manager's frame around a window as well (every window between it and the root:
+// a frame covers the window, and a click that passes the window would land on it), or lets the frame take it
+// again. For a window that lets the mouse through itself (WindowCalls.h: SetTransparentForInput); a frame made
+// later (the window shown again) is given it once mapped (WindowKeeper). False where nothing was changed (not on
+// X11, or no frame).
+bool SetFrameTransparentForInput(QWidget& window, bool transparent);
+
 // Whether a window's opacity shows on the screen now: on X11 while a compositing manager runs (a client owns the
 // _NET_WM_CM_Sn selection of the screen); on Windows always, the desktop window manager composing every window;
 // elsewhere never. Without a compositor an X server draws every window opaque, whatever its opacity property
