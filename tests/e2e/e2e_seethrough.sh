@@ -46,13 +46,14 @@ start_xev() {
 # xev writes to the spawn log, line by line; its presses are counted there.
 presses() { grep -c '^ButtonPress event' "$XV_SCRATCH/spawn.log"; }
 
-# click_strip WID: a left click on the strip's client area, away from its arrows; whether xev heard a press.
+# click_strip WID: a left click on the strip's client area, away from its arrows; whether xev heard a press within
+# 3 s (a press that does not come is waited for that long).
 click_strip() {
   local before
   before=$(presses)
   xdotool mousemove --window "$1" 40 20 click 1 || fail "xdotool could not click"
-  sleep 0.5
-  [ "$(presses)" -gt "$before" ]
+  pressed() { [ "$(presses)" -gt "$before" ]; }
+  e2e_poll 3000 pressed
 }
 
 # screen_pixel X Y: the colour on the screen there, as RRGGBB.
@@ -167,14 +168,12 @@ group_blend() {
   sleep 0.3
   xdotool key 5 || fail "xdotool could not press 5"
   e2e_poll 3000 eval '[ "$(view_value Opacity)" = 50 ]' || fail "Opacity is '$(view_value Opacity)' after 5 in the submenu"
-  blended_now() {
-    blended=$(screen_pixel "$x" "$y")
-    [ -n "$blended" ] && [ "$blended" != "$opaque" ]
-  }
-  e2e_poll 3000 blended_now || fail "the pixel at ($x $y) stayed $opaque after 50 % was chosen"
-  # Each channel between the field's and the window's below, within a tenth of the way from the middle.
+  # Each channel between the field's and the window's below, within a tenth of the way from the middle; a
+  # compositor may take a frame or two to get there.
   between() {
     local i s b p lo hi
+    blended=$(screen_pixel "$x" "$y")
+    [ ${#blended} -eq 6 ] || return 1
     for i in 0 2 4; do
       s=$((16#${strip_colour:i:2})) b=$((16#${below:i:2})) p=$((16#${blended:i:2}))
       lo=$((s < b ? s : b)) hi=$((s < b ? b : s))
@@ -182,7 +181,8 @@ group_blend() {
       [ $((20 * (2 * p - lo - hi) > 2 * (hi - lo) || 20 * (lo + hi - 2 * p) > 2 * (hi - lo) ? 1 : 0)) -eq 0 ] || return 1
     done
   }
-  between || fail "at 50 % the screen shows $blended, not halfway between the field's $strip_colour and $below below"
+  e2e_poll 3000 between ||
+    fail "at 50 % the screen shows ${blended:-nothing} at ($x $y), not halfway between the field's $strip_colour and $below below"
   pass "at 50 % the screen shows $blended, between the field's $strip_colour and $below below it"
   e2e_quit "$pid" "$wid"
 }
