@@ -19,8 +19,12 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Twips.h"
 #include "platform/windowing/Form.h"
-#include "platform/windowing/WindowCalls.h"
 #include "platform/windowing/WindowSystem.h"
+
+// From platform/windowing/WindowCalls.h, whose Windows-style constants windows.h defines as macros.
+namespace platform {
+void SetTransparentForInput(QWidget& window, bool transparent);
+}
 
 namespace {
 
