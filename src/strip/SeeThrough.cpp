@@ -1,7 +1,5 @@
 #include "strip/SeeThrough.h"
 
-#include <utility>
-
 #include "platform/windowing/WindowCalls.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -17,7 +15,7 @@ std::vector<platform::MenuItem> opacityItems(QMenu& menu) {
 }  // namespace
 
 SeeThrough::SeeThrough(QWidget& strip, platform::PopupMenu& menu, QAction* before, const QString& settingsFolder,
-                       const platform::Desktop& desktop, std::function<void()> layerChanged)
+                       const platform::Desktop& desktop)
     : mnuPopupOpacity(menu, QStringLiteral("透明度(&O)"), before),
       mnuPopupOpacityItems(opacityItems(mnuPopupOpacity)),
       mnuPopupOpacitySep(mnuPopupOpacity, QStringLiteral("-")),
@@ -26,8 +24,7 @@ SeeThrough::SeeThrough(QWidget& strip, platform::PopupMenu& menu, QAction* befor
       mnuPopupClickThrough(menu, QStringLiteral("クリックを透過する(&K)"), true, before),
       m_strip(strip),
       m_view(settingsFolder),
-      m_desktop(desktop),
-      m_layerChanged(std::move(layerChanged)) {
+      m_desktop(desktop) {
     mnuPopupOpacityNote.setEnabled(false);
     // One tick among the opacities, drawn as the style draws a choice of one.
     m_opacityGroup.setExclusive(true);
@@ -95,7 +92,6 @@ void SeeThrough::applyClickThrough(bool on) {
     if (on == m_clickThrough) return;
     m_clickThrough = on;
     platform::SetTransparentForInput(m_strip, on);
-    if (m_layerChanged) m_layerChanged();
 }
 
 void SeeThrough::showCompositorState() {

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 #include "platform/widgets/Controls.h"
@@ -19,9 +18,8 @@
 class SeeThrough : public QObject {
   public:
     // The items go into menu above before. settingsFolder holds Horaweld.ini and ends with a separator.
-    // layerChanged runs after the window's input flag has changed, so the strip can say its stacking again.
     SeeThrough(QWidget& strip, platform::PopupMenu& menu, QAction* before, const QString& settingsFolder,
-               const platform::Desktop& desktop, std::function<void()> layerChanged);
+               const platform::Desktop& desktop);
 
     // The start's --no-click-through: load stores click-through off before it reads anything.
     void startWithoutClickThrough() { m_refuseClickThrough = true; }
@@ -56,7 +54,6 @@ class SeeThrough : public QObject {
     QWidget& m_strip;
     ViewSettings m_view;
     const platform::Desktop& m_desktop;
-    std::function<void()> m_layerChanged;
     QActionGroup m_opacityGroup{this};
     bool m_trayShown = false;
     bool m_clickThrough = false;

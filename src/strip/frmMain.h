@@ -145,9 +145,8 @@ class frmMain : public platform::Form {
     TickMoments m_moments{m_clock};
     ClockSyncMark m_syncMark{m_clock, lblReal, picClockWarning};
     LoginStartItem m_loginStart{mnuPopup, mnuPopupLoginStart};
-    // Its items follow the login-start item; a change of the window's input flag is followed by its stacking.
-    SeeThrough m_seeThrough{*this, mnuPopup, mnuPopupSep2.action(), m_settingsFolder, m_desktop,
-                            [this] { keepOnTop(mnuPopupAlwaysontop.Checked()); }};
+    // Its items follow the login-start item.
+    SeeThrough m_seeThrough{*this, mnuPopup, mnuPopupSep2.action(), m_settingsFolder, m_desktop};
     // Made only when one of the job monitor's commands runs.
     std::unique_ptr<JobMonitor> m_jobMonitor;
     // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.

@@ -18,10 +18,10 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/e2e-lib.sh" "$1" "$2"
 command -v xev >/dev/null || fail "xev is not installed (scripts/setup-debian.sh installs x11-utils)"
 command -v import >/dev/null || fail "import is not installed (scripts/setup-debian.sh installs imagemagick)"
 
-# set_view TEXT: the fixture with a [View] section of TEXT (lines separated by \n) and a strip whose value fields
-# are filled with a blue that is far from white in every channel.
+# set_view TEXT [ON_TOP]: the fixture with a [View] section of TEXT (lines separated by \n), stay-on-top when
+# ON_TOP is 1, and a strip whose value fields are filled with a blue that is far from white in every channel.
 set_view() {
-  { tr -d '\r' <"$fixture" | sed 's/^AlwaysOnTop=0$/AlwaysOnTop=0\nBackColor=2040A0/'; printf '[View]\n%b\n' "$1"; } |
+  { tr -d '\r' <"$fixture" | sed "s/^AlwaysOnTop=0\$/AlwaysOnTop=${2:-0}\nBackColor=2040A0/"; printf '[View]\n%b\n' "$1"; } |
     sed 's/$/\r/' >"$ini"
 }
 # view_value KEY: the value of KEY in [View] of the settings file.
@@ -118,15 +118,18 @@ group_click() {
   xv_start_wm "${wm:-openbox}"
   start_xev
   local pid wid
-  set_view 'Tray=1\nClickThrough=0'
+  set_view 'Tray=1\nClickThrough=0' 1
   e2e_start pid wid
+  e2e_poll 3000 e2e_has_above_state "$wid" || fail "the strip is not in the above state with AlwaysOnTop=1"
   ! click_strip "$wid" || fail "without click-through a click on the strip reached xev below it: the strip does not cover xev there"
   pass "without click-through the strip takes the click"
   e2e_menu_command "$pid" "$wid" k
   e2e_poll 3000 eval '[ "$(view_value ClickThrough)" = 1 ]' || fail "ClickThrough is '$(view_value ClickThrough)' after k in the menu"
   click_strip "$wid" || fail "after k in the menu a click on the strip did not reach xev below it"
   [ -n "$(e2e_windows "$pid" "$XV_TICK_TITLE")" ] || fail "the strip is no longer shown after k in the menu"
-  pass "k in the menu turns click-through on in place: the next click reaches the window below"
+  sleep 0.5
+  e2e_has_above_state "$wid" || fail "the strip left the above state when click-through was turned on"
+  pass "k in the menu turns click-through on in place, still on top: the next click reaches the window below"
   kill -TERM "$pid"
   xv_wait_exit "$pid" 15000 || fail "the program was still running 15 s after SIGTERM"
 

@@ -27,6 +27,10 @@ bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }
 
 bool FindNotificationArea(RECT&) { return false; }
 
+bool InAboveState(const QWidget& window) {
+    return window.windowHandle() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 bool WindowOpacityShows() { return false; }
 
 bool SetFrameTransparentForInput(QWidget&, bool) { return false; }

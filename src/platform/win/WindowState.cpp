@@ -15,6 +15,11 @@ bool SetAboveState(QWidget& window, bool above) {
                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER) != 0;
 }
 
+bool InAboveState(const QWidget& window) {
+    if (!window.windowHandle()) return false;
+    return (::GetWindowLongPtrW(win::NativeWindow(window), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 // Windows tells every change itself, through messages the program asks for; nothing comes unasked.
 bool IgnorePropertyChanges(QWidget&) { return false; }
 

@@ -67,10 +67,13 @@ void SetTransparentForInput(QWidget& window, bool transparent) {
         window.setWindowFlags(wanted);
         return;
     }
+    // Windows takes a window whose styles Qt sets anew out of the topmost band; it is put back.
+    const bool above = InAboveState(window);
     // The native window takes the flag in place; the widget notes it, so that a window made anew keeps it.
     native->setFlag(Qt::WindowTransparentForInput, transparent);
     window.overrideWindowFlags(wanted);
     SetFrameTransparentForInput(window, transparent);
+    if (above) SetAboveState(window, true);
     FlushWindowSystem();
 }
 

@@ -17,6 +17,10 @@ namespace platform {
 // new native window, no move and no blink. False where nothing was asked (not on X11).
 bool SetAboveState(QWidget& window, bool above);
 
+// Whether the window is in the "above" layer now: on X11 its _NET_WM_STATE holds the above state, on Windows it is
+// in the topmost band, elsewhere it has Qt's stay-on-top flag. False for a window without a native window yet.
+bool InAboveState(const QWidget& window);
+
 // Stops the X server from telling a shown window of changes to its own properties. A window with the time in its
 // title changes two of them every second, and each change would come back as an event that wakes the program
 // twice (the toolkit's reader thread, then the main thread). What the window gives up is what a shown window of
