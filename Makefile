@@ -22,6 +22,7 @@ screenshot: build
 	@cmake --build $(RELEASE_DIR) --target horaweld_shot -j $(JOBS)
 	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld_shot docs/strip.png docs/timetable.png docs/strip-unsynced.png \
 	  docs/calibrate.png docs/timetable-alerts.png
+	@scripts/screenshot-seethrough.sh $(RELEASE_DIR)/horaweld_shot docs/strip-seethrough.png
 
 build-test:
 	@scripts/setup-debian.sh test

@@ -11,8 +11,10 @@ fi
 
 purpose=${1:-run}
 
-# libcanberra plays the notices' sound where the notification server plays none.
-build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcanberra-dev)
+# libcanberra plays the notices' sound where the notification server plays none; xcb-shape empties the frame's
+# input shape for click-through.
+build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcanberra-dev
+  libxcb-shape0-dev)
 # Qt's own Japanese texts for its standard dialogs and buttons; faces that stand in for those the windows name: a
 # narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003); the sound theme
 # whose notice sound libcanberra plays (the tests play it through ALSA into a file).

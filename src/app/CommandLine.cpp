@@ -91,6 +91,11 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
             return {CommandLineAction::ShowHelp, {}};
         }
         if (argument == QStringLiteral("--version")) return {CommandLineAction::ShowVersion, {}};
+        // A help or version asked for as well wins, and stores nothing.
+        if (argument == QStringLiteral("--no-click-through")) {
+            request.noClickThrough = true;
+            continue;
+        }
         if (!argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-") ||
             argument == QStringLiteral("--")) {
             return {CommandLineAction::Refuse, QStringLiteral("horaweld: unexpected argument '%1'").arg(argument)};
@@ -108,15 +113,21 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
     return request;
 }
 
-QString UsageLine() { return QStringLiteral("Usage: horaweld [--help] [--version] [Qt options]\n"); }
+QString UsageLine() {
+    return QStringLiteral("Usage: horaweld [--help] [--version] [--no-click-through] [Qt options]\n");
+}
 
 QString UsageText(const settings::SettingsLocation& location) {
     return UsageLine() +
            QStringLiteral("A clock of Tessary's game time beside the real time, with the moongate's destination.\n"
                           "\n"
                           "Options:\n"
-                          "  -h, --help     show this help and exit\n"
-                          "      --version  show the version and exit\n"
+                          "  -h, --help          show this help and exit\n"
+                          "      --version       show the version and exit\n"
+                          "      --no-click-through\n"
+                          "                      turn click-through off for good before the strip shows, so it\n"
+                          "                      takes the mouse's clicks again (with no icon in the notification\n"
+                          "                      area left to reach its menu from)\n"
                           "Qt's own options, such as -platform NAME, -display DISPLAY or -style NAME, are passed\n"
                           "on to Qt.\n"
                           "\n"

@@ -1,6 +1,6 @@
 #pragma once
-// The command line: --help and --version of our own, and the options Qt reads itself (-platform, -display, ...),
-// which are left for Qt. Anything else is an error, reported before any window exists.
+// The command line: --help, --version and --no-click-through of our own, and the options Qt reads itself
+// (-platform, -display, ...), which are left for Qt. Anything else is an error, reported before any window exists.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -12,6 +12,9 @@ enum class CommandLineAction : uint8_t { Run, ShowHelp, ShowVersion, Refuse };
 struct CommandLineRequest {
     CommandLineAction action = CommandLineAction::Run;
     QString error;  // for Refuse: one line saying what was wrong
+    // For Run: --no-click-through, the way back to a strip that takes the clicks when no icon is left to reach
+    // its menu from. The start stores click-through off before the strip shows.
+    bool noClickThrough = false;
 };
 
 // Exit statuses, as the manual page lists them.

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     const platform::SingleInstance instance;
     const platform::SystemClock clock;
     frmMain main(clock, location.folder, [&instance] { return instance.PrevInstance(); });
+    if (request.noClickThrough) main.seeThrough().startWithoutClickThrough();
     if (!main.Form_Load()) return 0;
 
     // A request to end the session or the process closes the window as the close box would, so the window's

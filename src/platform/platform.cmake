@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 
 # The window-system calls beyond Qt (windowing/WindowSystem.h: the above layer through the window manager, the
 # property-change events, the notification area, whether a window is covered, minimised or on another workspace)
-# go to the X server from x11/ when xcb is found. Without it, or with HORAWELD_X11=OFF, fallback/ answers
+# go to the X server from x11/ when xcb (and its shape extension's library) is found. Without it, or with HORAWELD_X11=OFF, fallback/ answers
 # instead: windows keep to Qt's own stay-on-top flag, no tray is found, and only Qt's exposed state tells whether
 # a window can be seen. HORAWELD_WITH_X11 tells the tests which one was built. A build for Windows takes win/
 # instead of both, which also holds the Windows forms of the system's and the desktop's POSIX and D-Bus parts
@@ -25,7 +25,7 @@ endif()
 if(HORAWELD_X11)
   find_package(PkgConfig)
   if(PkgConfig_FOUND)
-    pkg_check_modules(XCB IMPORTED_TARGET xcb)
+    pkg_check_modules(XCB IMPORTED_TARGET xcb xcb-shape)
   endif()
   if(XCB_FOUND)
     set(HORAWELD_WITH_X11 ON)

@@ -92,6 +92,7 @@ bool frmMain::Form_Load() {
     mnuPopupAlwaysontop.setChecked(m_settings.alwaysOnTop());
     keepOnTop(mnuPopupAlwaysontop.Checked());
     mnuPopupHideRealDatetime.setChecked(m_settings.hideRealDatetime());
+    m_seeThrough.load();
     m_alerts->load();
     m_snapping.readWorkArea();
     setHeight(platform::PixelsToTwipsY(GetCaptionHeight(m_desktop)) + cboMoonGate.Height() + 90 + 90);

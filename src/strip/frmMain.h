@@ -21,6 +21,7 @@
 #include "strip/ClockSyncMark.h"
 #include "strip/EdgeSnapping.h"
 #include "strip/LoginStartItem.h"
+#include "strip/SeeThrough.h"
 #include "strip/StripRow.h"
 #include "strip/StripSettings.h"
 #include "strip/StripWindows.h"
@@ -106,6 +107,8 @@ class frmMain : public platform::Form {
     void mnuPopupVersioninfo_Click();
     const StripWindows& windows() const { return m_windows; }
     alerts::AlertService& alerts() const { return *m_alerts; }
+    // The opacity submenu and the click-through item.
+    SeeThrough& seeThrough() { return m_seeThrough; }
 
   protected:
     void Form_MouseUp(Qt::MouseButton button) override;
@@ -142,6 +145,8 @@ class frmMain : public platform::Form {
     TickMoments m_moments{m_clock};
     ClockSyncMark m_syncMark{m_clock, lblReal, picClockWarning};
     LoginStartItem m_loginStart{mnuPopup, mnuPopupLoginStart};
+    // Its items follow the login-start item.
+    SeeThrough m_seeThrough{*this, mnuPopup, mnuPopupSep2.action(), m_settingsFolder, m_desktop};
     // Made only when one of the job monitor's commands runs.
     std::unique_ptr<JobMonitor> m_jobMonitor;
     // Last, so that it ends first: the window's own destruction hides it, which no handler must hear of.

@@ -1,6 +1,7 @@
 #pragma once
 // A desktop for window tests: screens of the test's choosing, queries that may fail, a record of the messages it
-// was asked to show instead of a modal box, and windows that are in sight or out of it as the test says.
+// was asked to show instead of a modal box, windows that are in sight or out of it as the test says, and a
+// compositor or none.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ class FakeDesktop final : public platform::Desktop {
   public:
     std::vector<platform::ScreenArea> screens{{{0, 0, 1280, 1024}, {0, 0, 1280, 994}, true}};
     bool queriesFail = false;
+    // Whether a compositor shows the windows' opacity.
+    bool showsOpacity = true;
     mutable QStringList messages;
 
     bool QueryWorkArea(platform::RECT& area) const override {
@@ -38,6 +41,7 @@ class FakeDesktop final : public platform::Desktop {
     }
     std::vector<platform::ScreenArea> Screens() const override { return screens; }
     void ShowCriticalMessage(const QString& text) const override { messages << text; }
+    bool ShowsOpacity() const override { return showsOpacity; }
 
     std::unique_ptr<platform::VisibilityWatch> WatchVisibility(QWidget& window) const override {
         auto watch = std::make_unique<FakeVisibility>();

@@ -50,6 +50,35 @@ TEST(CommandLine, EachArgumentListGivesItsAction) {
     }
 }
 
+// --no-click-through only ever comes with a run: a help or a version printed instead stores nothing.
+TEST(CommandLine, NoClickThroughComesOnlyWithARun) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        CommandLineAction action;
+        bool noClickThrough;
+    };
+    const Case cases[] = {
+        {"alone", {"--no-click-through"}, CommandLineAction::Run, true},
+        {"among Qt's options", {"-platform", "xcb", "--no-click-through", "-reverse"}, CommandLineAction::Run, true},
+        {"twice", {"--no-click-through", "--no-click-through"}, CommandLineAction::Run, true},
+        {"not given", {"-platform", "xcb"}, CommandLineAction::Run, false},
+        {"before --help", {"--no-click-through", "--help"}, CommandLineAction::ShowHelp, false},
+        {"after --version", {"--version", "--no-click-through"}, CommandLineAction::ShowVersion, false},
+        {"with a value", {"--no-click-through=1"}, CommandLineAction::Refuse, false},
+        {"with one dash", {"-no-click-through"}, CommandLineAction::Refuse, false},
+        {"as a Qt option's value", {"-name", "--no-click-through"}, CommandLineAction::Run, false},
+        {"before a wrong argument", {"--no-click-through", "x"}, CommandLineAction::Refuse, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLineRequest request = ReadCommandLine(c.arguments);
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.noClickThrough, c.noClickThrough);
+    }
+    EXPECT_TRUE(UsageLine().contains("[--no-click-through]"));
+}
+
 TEST(CommandLine, HelpNamesTheSettingsFileInUseAndVersionIsTheVersionWindowsCaption) {
     settings::SettingsLocation location;
     location.place = settings::SettingsPlace::UserConfig;
@@ -59,7 +88,9 @@ TEST(CommandLine, HelpNamesTheSettingsFileInUseAndVersionIsTheVersionWindowsCapt
     EXPECT_TRUE(help.startsWith(UsageLine()));
     EXPECT_TRUE(help.contains("Settings file: /home/someone/.config/horaweld/Horaweld.ini\n"));
     EXPECT_TRUE(help.contains("/usr/share/horaweld/Horaweld.ini"));
-    for (const char* option : {"--help", "--version", "-platform"}) EXPECT_TRUE(help.contains(option)) << option;
+    for (const char* option : {"--help", "--version", "--no-click-through", "-platform"}) {
+        EXPECT_TRUE(help.contains(option)) << option;
+    }
 
     location.place = settings::SettingsPlace::BesideProgram;
     location.folder = "/opt/clock/";

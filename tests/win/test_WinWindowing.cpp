@@ -21,6 +21,11 @@
 #include "platform/windowing/Form.h"
 #include "platform/windowing/WindowSystem.h"
 
+// From platform/windowing/WindowCalls.h, whose Windows-style constants windows.h defines as macros.
+namespace platform {
+void SetTransparentForInput(QWidget& window, bool transparent);
+}
+
 namespace {
 
 HWND handle(const QWidget& window) { return reinterpret_cast<HWND>(window.winId()); }
@@ -127,6 +132,37 @@ TEST(WinWindowSystem, TopmostBandToolWindowAndOwner) {
     ASSERT_TRUE(platform::SetOwnerWindow(window, owner));
     EXPECT_EQ(::GetWindow(handle(window), GW_OWNER), handle(owner));
     EXPECT_FALSE(platform::SetOwnerWindow(window, window));
+}
+
+// The strip's see-through: an opacity on a layered window, and a window that lets the mouse through (layered and
+// transparent to hit-testing) taken in place, still topmost.
+TEST(WinWindowSystem, OpacityAndClickThroughInPlace) {
+    EXPECT_TRUE(platform::WindowOpacityShows());
+    platform::Form form;
+    showFramed(form);
+    ASSERT_TRUE(platform::SetAboveState(form, true));
+    const WId before = form.winId();
+    form.setWindowOpacity(0.7);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_NE(exStyle(form) & WS_EX_LAYERED, 0);
+    ASSERT_TRUE(::GetLayeredWindowAttributes(handle(form), nullptr, &alpha, &flags));
+    EXPECT_NE(flags & LWA_ALPHA, 0U);
+    EXPECT_NEAR(alpha, 178, 1);
+
+    platform::SetTransparentForInput(form, true);
+    EXPECT_NE(exStyle(form) & WS_EX_TRANSPARENT, 0);
+    EXPECT_NE(exStyle(form) & WS_EX_LAYERED, 0);
+    EXPECT_EQ(form.winId(), before);
+    EXPECT_TRUE(::IsWindowVisible(handle(form)));
+    EXPECT_NE(exStyle(form) & WS_EX_TOPMOST, 0);
+    ASSERT_TRUE(::GetLayeredWindowAttributes(handle(form), nullptr, &alpha, &flags));
+    EXPECT_NEAR(alpha, 178, 1) << "the opacity outlives the change of style";
+
+    platform::SetTransparentForInput(form, false);
+    EXPECT_EQ(exStyle(form) & WS_EX_TRANSPARENT, 0);
+    EXPECT_TRUE(::IsWindowVisible(handle(form)));
+    EXPECT_NE(exStyle(form) & WS_EX_TOPMOST, 0);
 }
 
 TEST(WinWindowSystem, EveryScreensWorkAreaLiesOnTheScreen) {

@@ -27,6 +27,14 @@ bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }
 
 bool FindNotificationArea(RECT&) { return false; }
 
+bool InAboveState(const QWidget& window) {
+    return window.windowHandle() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+bool WindowOpacityShows() { return false; }
+
+bool SetFrameTransparentForInput(QWidget&, bool) { return false; }
+
 std::unique_ptr<Concealment> WatchConcealment(QWidget&, std::function<void(bool)>) { return nullptr; }
 
 }  // namespace platform

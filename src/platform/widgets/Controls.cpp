@@ -290,13 +290,14 @@ void Timer::arm() {
     if (delay >= 0) m_timer.start(delay);
 }
 
-MenuItem::MenuItem(QMenu& menu, const QString& caption, bool checkable) {
+MenuItem::MenuItem(QMenu& menu, const QString& caption, bool checkable, QAction* before) {
     if (caption == QStringLiteral("-")) {
-        m_action = menu.addSeparator();
+        m_action = before ? menu.insertSeparator(before) : menu.addSeparator();
         return;
     }
-    m_action = menu.addAction(caption);
+    m_action = new QAction(caption, &menu);
     m_action->setCheckable(checkable);
+    menu.insertAction(before, m_action);
 }
 
 QString MenuItem::Caption() const { return m_action->isSeparator() ? QStringLiteral("-") : m_action->text(); }
@@ -305,6 +306,8 @@ bool MenuItem::Checked() const { return m_action->isChecked(); }
 void MenuItem::setChecked(bool checked) { m_action->setChecked(checked); }
 bool MenuItem::Enabled() const { return m_action->isEnabled(); }
 void MenuItem::setEnabled(bool enabled) { m_action->setEnabled(enabled); }
+bool MenuItem::Visible() const { return m_action->isVisible(); }
+void MenuItem::setVisible(bool visible) { m_action->setVisible(visible); }
 
 void MenuItem::onClick(QObject* context, std::function<void()> handler) {
     QObject::connect(m_action, &QAction::triggered, context, std::move(handler));
@@ -315,5 +318,9 @@ PopupMenu::PopupMenu(QWidget* parent, const QString& caption) : QMenu(caption, p
 void PopupMenu::PopupAtMouse() { exec(QCursor::pos()); }
 
 void PopupMenu::ShowAtMouse() { popup(QCursor::pos()); }
+
+SubMenu::SubMenu(QMenu& menu, const QString& caption, QAction* before) : QMenu(caption, &menu) {
+    menu.insertMenu(before, this);
+}
 
 }  // namespace platform

@@ -161,16 +161,20 @@ class Timer : public QObject {
     bool m_enabled = false;
 };
 
-// One item of a popup menu: a command, an on/off item or a separator ("-").
+// One item of a popup menu: a command, an on/off item or a separator ("-"). It goes at the end of the menu, or
+// above the item before when one is named.
 class MenuItem {
   public:
-    MenuItem(QMenu& menu, const QString& caption, bool checkable = false);
+    MenuItem(QMenu& menu, const QString& caption, bool checkable = false, QAction* before = nullptr);
     QString Caption() const;
     void setCaption(const QString& caption);
     bool Checked() const;
     void setChecked(bool checked);
     bool Enabled() const;
     void setEnabled(bool enabled);
+    // A hidden item takes no room in the menu and cannot be chosen.
+    bool Visible() const;
+    void setVisible(bool visible);
     void onClick(QObject* context, std::function<void()> handler);
     QAction* action() const { return m_action; }
 
@@ -186,6 +190,16 @@ class PopupMenu : public QMenu {
     void PopupAtMouse();
     // Shows the menu at the mouse and returns at once; the commands run as they are chosen.
     void ShowAtMouse();
+};
+
+// An item of a menu that opens a menu of its own, whose items are MenuItems like any menu's. It goes at the end of
+// the menu, or above the item before when one is named.
+class SubMenu : public QMenu {
+  public:
+    SubMenu(QMenu& menu, const QString& caption, QAction* before = nullptr);
+    QString Caption() const { return title(); }
+    // The item in the menu above, which opens this one.
+    QAction* action() const { return menuAction(); }
 };
 
 }  // namespace platform

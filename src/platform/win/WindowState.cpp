@@ -1,4 +1,5 @@
-// The window calls beyond Qt on Windows: the topmost band, the taskbar button, the owner, the mouse buttons.
+// The window calls beyond Qt on Windows: the topmost band, the taskbar button, the owner, the mouse buttons, whether
+// opacity shows.
 #include <QVector>
 
 #include "platform/win/Native.h"
@@ -14,6 +15,11 @@ bool SetAboveState(QWidget& window, bool above) {
                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER) != 0;
 }
 
+bool InAboveState(const QWidget& window) {
+    if (!window.windowHandle()) return false;
+    return (::GetWindowLongPtrW(win::NativeWindow(window), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 // Windows tells every change itself, through messages the program asks for; nothing comes unasked.
 bool IgnorePropertyChanges(QWidget&) { return false; }
 
@@ -25,6 +31,12 @@ bool PointerButtonHeld() {
     }
     return false;
 }
+
+// The frame is the window's own, and lets the mouse through with it.
+bool SetFrameTransparentForInput(QWidget&, bool) { return false; }
+
+// From Windows 8 on, the desktop window manager composes every window and cannot be turned off.
+bool WindowOpacityShows() { return true; }
 
 void FlushWindowSystem() {
     // The drawing calls of this thread that GDI still holds in its batch.

@@ -2,6 +2,7 @@
 
 #include "platform/windowing/Dialogs.h"
 #include "platform/windowing/Visibility.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ std::unique_ptr<VisibilityWatch> Desktop::WatchVisibility(QWidget& window) const
 }
 
 std::vector<ScreenArea> Desktop::Screens() const { return QueryScreens(); }
+bool Desktop::ShowsOpacity() const { return WindowOpacityShows(); }
 
 const Desktop& SystemDesktop() {
     static const Desktop desktop;

@@ -26,6 +26,8 @@ class Desktop {
     virtual void ShowCriticalMessage(const QString& text) const;
     // A watch on whether the window can be seen (Visibility.h), for the window's class to hold.
     virtual std::unique_ptr<VisibilityWatch> WatchVisibility(QWidget& window) const;
+    // Whether a window's opacity shows on the screen now (WindowSystem.h: WindowOpacityShows).
+    virtual bool ShowsOpacity() const;
 };
 
 const Desktop& SystemDesktop();

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QVariant>
+#include <QWindow>
 
 #include "platform/windowing/WindowSystem.h"
 
@@ -53,6 +54,27 @@ bool SetLayeredWindowAttributes(QWidget& window, uint32_t colorKey, uint8_t alph
         FlushWindowSystem();
     }
     return true;
+}
+
+void SetTransparentForInput(QWidget& window, bool transparent) {
+    const Qt::WindowFlags flags = window.windowFlags();
+    if (flags.testFlag(Qt::WindowTransparentForInput) == transparent) return;
+    Qt::WindowFlags wanted = flags;
+    wanted.setFlag(Qt::WindowTransparentForInput, transparent);
+    QWindow* native = window.windowHandle();
+    if (!native) {
+        // No native window yet: it is made with the flag.
+        window.setWindowFlags(wanted);
+        return;
+    }
+    // Windows takes a window whose styles Qt sets anew out of the topmost band; it is put back.
+    const bool above = InAboveState(window);
+    // The native window takes the flag in place; the widget notes it, so that a window made anew keeps it.
+    native->setFlag(Qt::WindowTransparentForInput, transparent);
+    window.overrideWindowFlags(wanted);
+    SetFrameTransparentForInput(window, transparent);
+    if (above) SetAboveState(window, true);
+    FlushWindowSystem();
 }
 
 void ShowModal(QWidget& window) {

@@ -79,6 +79,8 @@ void WindowKeeper::afterMap() {
     // maps; an owned window of another kind is named now.
     const QWidget* owner = m_window.parentWidget() ? m_window.parentWidget()->window() : nullptr;
     if (owner && owner != &m_window) SetOwnerWindow(m_window, *owner);
+    // A new frame takes the clicks until it is told to let them through as the window does.
+    if (m_window.windowFlags().testFlag(Qt::WindowTransparentForInput)) SetFrameTransparentForInput(m_window, true);
     // Framed now: the frame as it really is, where the program put it.
     m_retries = 0;
     settle();

@@ -17,6 +17,10 @@ namespace platform {
 // new native window, no move and no blink. False where nothing was asked (not on X11).
 bool SetAboveState(QWidget& window, bool above);
 
+// Whether the window is in the "above" layer now: on X11 its _NET_WM_STATE holds the above state, on Windows it is
+// in the topmost band, elsewhere it has Qt's stay-on-top flag. False for a window without a native window yet.
+bool InAboveState(const QWidget& window);
+
 // Stops the X server from telling a shown window of changes to its own properties. A window with the time in its
 // title changes two of them every second, and each change would come back as an event that wakes the program
 // twice (the toolkit's reader thread, then the main thread). What the window gives up is what a shown window of
@@ -73,6 +77,19 @@ bool SetOwnerWindow(QWidget& window, const QWidget& owner);
 // The screen rectangle of the notification area (system tray) in pixels. False when the desktop has none: no tray
 // holds the system-tray selection of the screen, or the display is not an X11 one.
 bool FindNotificationArea(RECT& area);
+
+// Lets the mouse through the window manager's frame around a window as well (every window between it and the root:
+// a frame covers the window, and a click that passes the window would land on it), or lets the frame take it
+// again. For a window that lets the mouse through itself (WindowCalls.h: SetTransparentForInput); a frame made
+// later (the window shown again) is given it once mapped (WindowKeeper). False where nothing was changed (not on
+// X11, or no frame).
+bool SetFrameTransparentForInput(QWidget& window, bool transparent);
+
+// Whether a window's opacity shows on the screen now: on X11 while a compositing manager runs (a client owns the
+// _NET_WM_CM_Sn selection of the screen); on Windows always, the desktop window manager composing every window;
+// elsewhere never. Without a compositor an X server draws every window opaque, whatever its opacity property
+// says, and a compositor that starts later reads the property then. Asks the X server each time.
+bool WindowOpacityShows();
 
 // What the window system says of a shown window's sight beyond Qt's exposed state: covered wholly by other
 // windows, minimised by a window manager that keeps minimised windows mapped, or on a workspace other than the one

@@ -60,6 +60,22 @@ bool SetAboveState(QWidget& window, bool above) {
     return true;
 }
 
+bool InAboveState(const QWidget& window) {
+    xcb_connection_t* connection = x11::Connection();
+    if (!connection || !window.windowHandle()) return false;
+    const xcb_atom_t state = x11::InternAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t aboveAtom = x11::InternAtom(connection, "_NET_WM_STATE_ABOVE");
+    const x11::Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, x11::NativeWindow(window), state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (!current || current->type != XCB_ATOM_ATOM || current->format != 32) return false;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
+    const int count = xcb_get_property_value_length(current.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (values[i] == aboveAtom) return true;
+    }
+    return false;
+}
+
 bool SetSkipStates(QWidget& window, bool skipTaskbar, bool skipPager) {
     xcb_connection_t* connection = x11::Connection();
     if (!connection) return false;
