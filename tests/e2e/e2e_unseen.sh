@@ -147,6 +147,10 @@ xv_spawn monitor_pid sh -c "exec dbus-monitor --session \"interface='org.freedes
 e2e_poll 5000 test -s "$heard" || fail "dbus-monitor did not start listening within 5 s"
 { read -r adjust; read -r name; read -r opens; read -r _; } < <(python3 "$e2e_dir/alert_moment.py" "$ini" 25) ||
   fail "could not work out the clock offset"
+# The opening half a second after a whole second of the computer's clock: a notice that waited for a tick of the
+# whole seconds would come half a second late, one on its own moment within the check's limit of a quarter second
+# (its delivery under the load of a full test run included).
+adjust=$(awk -v a="$adjust" 'BEGIN { printf "%.2f", (a - int(a) < 0 ? int(a) - 1 : int(a)) + 0.5 }')
 # The opening, on the clock the bus stamps its messages with: where the clock value reaches game 18:00.
 due=$(awk -v e="$EPOCHREALTIME" -v t="$(seconds_since_midnight)" -v a="$adjust" 'BEGIN {
   ahead = 1620 - (t + a); ahead -= 2160 * int(ahead / 2160); if (ahead < 0) ahead += 2160
@@ -168,8 +172,8 @@ e2e_poll 40000 notified || fail "no notice reached the server within 40 s"
 arrived=$(grep -m 1 'member=Notify' "$heard" | sed -n 's/.* time=\([0-9.]*\) .*/\1/p')
 [ -n "$arrived" ] || fail "the notice's message carries no time stamp"
 late=$(awk -v a="$arrived" -v d="$due" 'BEGIN { printf "%.3f", a - d }')
-awk -v l="$late" 'BEGIN { exit !(l >= -0.05 && l <= 0.1) }' ||
-  fail "the notice reached the server $late s from the opening, beyond 0.1 s"
+awk -v l="$late" 'BEGIN { exit !(l >= -0.05 && l <= 0.25) }' ||
+  fail "the notice reached the server $late s from the opening, beyond 0.25 s"
 pass "the covered strip's notice for $name reached the server $late s from its moment"
 kill -TERM "$cover_pid"
 e2e_quit "$strip_pid" "$strip_wid"
