@@ -296,6 +296,34 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
     EXPECT_FALSE(shown);
 }
 
+// A second start brings the strip back however it was put away: minimised, hidden (as into the tray), or both.
+// It comes back where it was and changes nothing in the file.
+TEST_F(MainWindow, BringBackShowsAndRestoresAHiddenOrMinimisedStripWhereItWas) {
+    frmMain& w = start();
+    w.show();
+    QApplication::processEvents();
+    const QPoint place = w.pos();
+    struct Case {
+        const char* what;
+        bool minimise;
+        bool hide;
+    };
+    const Case cases[] = {{"minimised", true, false}, {"hidden", false, true}, {"minimised, then hidden", true, true},
+                          {"already in sight", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.minimise) w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        if (c.hide) w.hide();
+        QApplication::processEvents();
+        w.bringBack();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_EQ(w.pos(), place);
+    }
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
 // A right click on any field of the strip opens its menu where the pointer is, as one on the gaps between them
 // does; the arrows keep their clicks to themselves (a right click there neither opens the menu nor steps).
 TEST_F(MainWindow, RightClickOnAnyFieldOpensTheMenuAtThePointerButNotOnTheArrows) {

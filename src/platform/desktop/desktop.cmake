@@ -1,7 +1,7 @@
-# Desktop services: notices, the session bus, one instance per user, the display, translations, the start at
-# login and what a run without a window says. Includes system/, widgets/ and windowing/. On Windows the desktop's
-# own forms of the start at login, the instance lock, the display and the session bus come from win/, and the
-# notices on the session bus are not built (Qt for Windows has no D-Bus).
+# Desktop services: notices, the session bus, one instance per user (and a later copy's call to it), the display,
+# translations, the start at login and what a run without a window says. Includes system/, widgets/ and windowing/.
+# On Windows the desktop's own forms of the start at login, the instance lock and call, the display and the session
+# bus come from win/, and the notices on the session bus are not built (Qt for Windows has no D-Bus).
 target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Translations.cpp
 )
@@ -13,6 +13,7 @@ if(NOT WIN32)
   target_sources(horaweld_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Console.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceCall.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Notifications.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   )

@@ -62,6 +62,13 @@ bool PointerButtonHeld();
 // Sends what the program has queued for the display server at once, rather than with the next repaint.
 void FlushWindowSystem();
 
+// Asks for a shown window to be brought out of its minimised state and given the focus, as the user's own action
+// now would (a second start of the program is one): on X11 the window is mapped again, the way a client ends its
+// iconic state, and the window manager is asked to activate it with the X server's present time, so that its
+// guard against windows taking the focus lets it. Elsewhere Qt's own activation. The window manager may still
+// refuse the focus; false where the window system could not be asked.
+bool RequestActivation(QWidget& window);
+
 // Window-manager states that Qt has no flag for: out of the taskbar, out of the pager. Written onto a window not
 // yet mapped, asked of the window manager for a mapped one. False where nothing was asked (not on X11).
 bool SetSkipStates(QWidget& window, bool skipTaskbar, bool skipPager);

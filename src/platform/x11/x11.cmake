@@ -5,5 +5,6 @@ target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WindowFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tray.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Concealment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Activation.cpp
 )
 target_link_libraries(horaweld_ui PUBLIC PkgConfig::XCB)
