@@ -611,12 +611,14 @@ group_back() {
     }
     case $wm in
       mutter)
-        # Its guard against windows taking the focus refuses an application's activation while another window
-        # has it, whatever the time: it marks the window as asking for attention instead.
-        skip raised "mutter keeps the focused window above"
-        skip focus-covered "mutter gives no application the focus from another window"
-        check attention "mutter marks the strip as asking for attention" \
-          wait_state "$wid" _NET_WM_STATE_DEMANDS_ATTENTION "the strip"
+        # Its guard against windows taking the focus mostly refuses an application's activation while another
+        # window has it, and marks the window as asking for attention instead; now and then it lets it.
+        focus_or_attention() {
+          answered() { focused || has_state "$wid" _NET_WM_STATE_DEMANDS_ATTENTION; }
+          e2e_poll 5000 answered ||
+            why "the strip has neither the focus nor the state asking for attention: '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+        }
+        check attention "mutter gives the strip the focus or marks it as asking for attention" focus_or_attention
         ;;
       fluxbox)
         skip raised "fluxbox gives the focus without raising the window"
@@ -631,7 +633,14 @@ group_back() {
     skip raised "the window manager gave the covering window no focus"
   fi
   kill "$other" 2>/dev/null
-  quit
+  xv_wait_exit "$other" 5000 || fail "the covering window did not end"
+  # Ended as a session's end would end it: the menu is not what this group tests.
+  ended() {
+    kill -TERM "$pid" 2>/dev/null
+    xv_wait_exit "$pid" 10000 || why "the strip was still running 10 s after SIGTERM"
+    [ "${XV_EXIT_STATUS:-1}" -eq 0 ] || why "the strip ended with status $XV_EXIT_STATUS"
+  }
+  check ended "the strip ends with status 0" ended
 }
 
 COLOUR_DIALOG='^色を選択$'
