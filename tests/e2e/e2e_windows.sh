@@ -3,8 +3,8 @@
 # of the run's own (tests/wine/wine-lib.sh): started from a folder holding the code page 932 fixture with its 21
 # destinations, the strip's title shows the present game day and its picture the running time; the popup menu's
 # stay-on-top command reaches the X window Wine made; the timetable opens with its dated title; a second start
-# ends at once; q quits with status 0 and the file keeps every byte but the place; a read-only file is never
-# written.
+# ends at once, and brings a minimised strip back; q quits with status 0 and the file keeps every byte but the
+# place; a read-only file is never written.
 # Usage: e2e_windows.sh <horaweld.exe> <tests/e2e folder>
 set -uo pipefail
 
@@ -74,6 +74,21 @@ elapsed=$(($(xv_now_ms) - started))
 [ "$(sha256sum <"$ini")" = "$sum_before" ] || fail "the second instance changed Horaweld.ini"
 xv_running "$clock" || fail "the first instance ended when the second started"
 pass "second instance exited with status 0 after ${elapsed} ms (Wine's start included), file untouched"
+
+# --- a second start brings a minimised strip back ------------------------------------------
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p'; }
+xdotool windowminimize "$wid" || fail "xdotool could not minimise the strip"
+minimised() { [ "$(map_state "$wid")" != IsViewable ] || xv_net_wm_state "$wid" | grep -qx _NET_WM_STATE_HIDDEN; }
+e2e_poll 10000 minimised || fail "openbox did not minimise the strip: map state '$(map_state "$wid")'"
+sum_before=$(sha256sum <"$ini")
+wn_spawn second "$program"
+xv_wait_exit "$second" 15000 || fail "a second instance was still running after 15 s"
+[ "$XV_EXIT_STATUS" -eq 0 ] || fail "the second instance exited with status $XV_EXIT_STATUS, expected 0"
+[ "$(sha256sum <"$ini")" = "$sum_before" ] || fail "the second instance changed Horaweld.ini"
+restored() { [ "$(map_state "$wid")" = IsViewable ] && ! xv_net_wm_state "$wid" | grep -qx _NET_WM_STATE_HIDDEN; }
+e2e_poll 10000 restored ||
+  fail "the minimised strip was not shown again: map state '$(map_state "$wid")', _NET_WM_STATE '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+pass "a second start brought the minimised strip back (mapped, not hidden) and left the file alone"
 
 # --- stay on top, through the popup menu and Wine's X window -------------------------------
 e2e_has_above_state "$wid" && fail "the window is above others though the fixture has AlwaysOnTop=0"
