@@ -602,6 +602,9 @@ group_back() {
     [ -n "$id" ] && xdotool windowactivate --sync "$id" >/dev/null 2>&1 && ! focused
   }
   if e2e_poll 5000 cover_focused; then
+    # As if the user had just typed into it: a window manager that guards the focus weighs this time against the
+    # time of the request to activate the strip.
+    python3 "$e2e_dir/user_time.py" "$(cover_id)" >/dev/null || fail "could not stamp the covering window's user time"
     check second-exit-covered "a second start over another window ends at once and writes nothing" second_start
     raised() {
       local cover

@@ -62,11 +62,10 @@ bool PointerButtonHeld();
 // Sends what the program has queued for the display server at once, rather than with the next repaint.
 void FlushWindowSystem();
 
-// Asks for a shown window to be brought out of its minimised state and given the focus, as the user's own action
-// now would (a second start of the program is one): on X11 the window is mapped again, the way a client ends its
-// iconic state, and the window manager is asked to activate it with the X server's present time, so that its
-// guard against windows taking the focus lets it. Elsewhere Qt's own activation. The window manager may still
-// refuse the focus; false where the window system could not be asked.
+// Asks for a shown window to be brought out of its minimised state and given the focus (a second start of the
+// program asks it): on X11 Qt's own activation (_NET_ACTIVE_WINDOW, which window managers also take as the end of
+// a minimised state); on Windows a minimised window is restored and brought to the foreground. The window manager
+// may still refuse the focus; false where the window system could not be asked.
 bool RequestActivation(QWidget& window);
 
 // Window-manager states that Qt has no flag for: out of the taskbar, out of the pager. Written onto a window not
