@@ -67,11 +67,16 @@ int main(int argc, char** argv) {
     if (!location.problem.isEmpty()) print(stderr, location.problem + QLatin1Char('\n'));
     settings::useSettingsLocation(location);
 
-    const platform::SingleInstance instance;
+    platform::SingleInstance instance;
     const platform::SystemClock clock;
     frmMain main(clock, location.folder, [&instance] { return instance.PrevInstance(); });
     if (request.noClickThrough) main.seeThrough().startWithoutClickThrough();
-    if (!main.Form_Load()) return 0;
+    // A second start brings the running strip back and ends.
+    if (!main.Form_Load()) {
+        instance.CallEarlier();
+        return 0;
+    }
+    instance.AnswerCalls([&main] { main.bringBack(); });
 
     // A request to end the session or the process closes the window as the close box would, so the window's
     // place is stored.

@@ -8,6 +8,7 @@
 #include "clock/RealDate.h"
 #include "common/modCommonScreen.h"
 #include "platform/windowing/WindowPlace.h"
+#include "platform/windowing/WindowSystem.h"
 
 frmMain::frmMain(const platform::ClockSource& clock, QString settingsFolder,
                  std::function<bool()> earlierInstanceRunning, const platform::Desktop& desktop)
@@ -190,6 +191,13 @@ double frmMain::nextTickMoment(const platform::LocalDateTime& now) const {
 
 void frmMain::Form_MouseUp(Qt::MouseButton button) {
     if (button == Qt::RightButton) mnuPopup.PopupAtMouse();
+}
+
+void frmMain::bringBack() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    platform::RequestActivation(*this);
 }
 
 void frmMain::mnuPopupQuit_Click() { close(); }

@@ -39,6 +39,10 @@ class frmMain : public platform::Form {
     // the process without showing the window.
     bool Form_Load();
 
+    // Brings the strip back where the user sees it, as a second start of the program asks: shown if it was hidden,
+    // restored if minimised, raised, and given the focus where the window manager lets it.
+    void bringBack();
+
     // The running game clock as the other windows read it, with a signal after each tick.
     const GameClockView& ClockView() const { return m_gameClock; }
 

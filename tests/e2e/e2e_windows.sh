@@ -3,8 +3,8 @@
 # of the run's own (tests/wine/wine-lib.sh): started from a folder holding the code page 932 fixture with its 21
 # destinations, the strip's title shows the present game day and its picture the running time; the popup menu's
 # stay-on-top command reaches the X window Wine made; the timetable opens with its dated title; a second start
-# ends at once; q quits with status 0 and the file keeps every byte but the place; a read-only file is never
-# written.
+# ends at once and brings the strip back from behind a window that has the focus; q quits with status 0 and the
+# file keeps every byte but the place; a read-only file is never written.
 # Usage: e2e_windows.sh <horaweld.exe> <tests/e2e folder>
 set -uo pipefail
 
@@ -74,6 +74,37 @@ elapsed=$(($(xv_now_ms) - started))
 [ "$(sha256sum <"$ini")" = "$sum_before" ] || fail "the second instance changed Horaweld.ini"
 xv_running "$clock" || fail "the first instance ended when the second started"
 pass "second instance exited with status 0 after ${elapsed} ms (Wine's start included), file untouched"
+
+# --- a second start brings the strip back from behind a window that has the focus ------------
+# (Not from a minimise that the window manager makes: Wine passes that on to a window only when it has a minimise
+# button, which the strip has not, so Windows' side would never hear of it.)
+stacking_index() {
+  xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*# //' | tr -d ' ' | tr ',' '\n' |
+    grep -nix "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+xv_spawn cover xmessage -title horaweld-cover -geometry "1280x400+0+0" "a window over the strip"
+cover_id() { xdotool search --onlyvisible --name '^horaweld-cover$' 2>/dev/null | tail -n 1; }
+cover_on_top() {
+  local id
+  id=$(cover_id)
+  [ -n "$id" ] && xdotool windowactivate --sync "$id" >/dev/null 2>&1 &&
+    [ "$(stacking_index "$id")" -gt "$(stacking_index "$wid")" ] 2>/dev/null
+}
+e2e_poll 10000 cover_on_top || fail "the covering window did not come above the strip with the focus"
+cover=$(cover_id)
+sum_before=$(sha256sum <"$ini")
+wn_spawn second "$program"
+xv_wait_exit "$second" 15000 || fail "a second instance was still running after 15 s"
+[ "$XV_EXIT_STATUS" -eq 0 ] || fail "the second instance exited with status $XV_EXIT_STATUS, expected 0"
+[ "$(sha256sum <"$ini")" = "$sum_before" ] || fail "the second instance changed Horaweld.ini"
+strip_on_top() { [ "$(stacking_index "$wid")" -gt "$(stacking_index "$cover")" ] 2>/dev/null; }
+e2e_poll 10000 strip_on_top ||
+  fail "after the second start the strip is not above the window that covered it ($(xprop -root _NET_CLIENT_LIST_STACKING))"
+# The focus is not checked here: under Wine and openbox it stays with the other program's window, though the
+# strip comes above it; on Windows the later copy lets the first take the foreground (AllowSetForegroundWindow).
+kill "$cover" 2>/dev/null
+xv_wait_exit "$cover" 5000 || fail "the covering window did not end"
+pass "a second start brought the strip above the window that had the focus and left the file alone"
 
 # --- stay on top, through the popup menu and Wine's X window -------------------------------
 e2e_has_above_state "$wid" && fail "the window is above others though the fixture has AlwaysOnTop=0"

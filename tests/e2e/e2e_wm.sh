@@ -14,6 +14,9 @@
 #          timetable owned by the strip, the version window out of the taskbar
 #   fade   the weekday popup's opacity steps in its fifth second, as the property and (under a compositor) on the
 #          screen
+#   back   a second start while the strip is minimised, or covered by a window that has the focus: the second copy
+#          ends at once with status 0 and writes nothing, the strip is shown again (mapped, not hidden), raised and
+#          given the focus
 # With "top-panel", a dock window of our own reserves the top 32 pixels (as GNOME's top bar does): the work area
 # starts below it, and every edge of it is where the strip must snap.
 # Usage: e2e_wm.sh <horaweld binary> <tests/e2e folder> <window manager|none> <group> [top-panel]
@@ -539,10 +542,115 @@ group_fade() {
   fi
 }
 
+# --- back: a second start brings the running strip back ---------------------------------
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p'; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p'; }
+# second_start: a second copy ends at once with status 0 and leaves the settings file byte for byte as it was.
+second_start() {
+  local second before
+  before=$(sha256sum <"$ini")
+  xv_spawn second "$program"
+  xv_wait_exit "$second" 5000 || why "a second copy was still running after 5 s"
+  [ "${XV_EXIT_STATUS:-1}" -eq 0 ] || why "the second copy ended with status $XV_EXIT_STATUS"
+  [ "$(sha256sum <"$ini")" = "$before" ] || why "the second copy changed Horaweld.ini"
+}
+# shown_again WHAT: the strip mapped and not hidden, within 5 s.
+shown_again() {
+  back() { [ "$(map_state "$wid")" = IsViewable ] && ! has_state "$wid" _NET_WM_STATE_HIDDEN; }
+  e2e_poll 5000 back ||
+    why "$1: map state '$(map_state "$wid")', _NET_WM_STATE '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+}
+focused() { [ "$(($(active_window)))" -eq "$wid" ]; }
+has_focus() { e2e_poll 5000 focused || why "$1: the active window is $(active_window), not the strip ($(printf 0x%x "$wid"))"; }
+group_back() {
+  start
+  case $wm in
+    none)
+      # Without a window manager nothing minimises a window, stacks the windows or keeps a focus.
+      check second-exit "a second start ends at once with status 0 and writes nothing" second_start
+      check second-shown "the strip stays shown" shown_again "after the second start"
+      skip minimise "no window manager to minimise the strip"
+      quit
+      return
+      ;;
+    icewm | mutter)
+      # These two minimise no window without a minimise button, and the strip has none.
+      skip minimise "$wm minimises no window without a minimise button"
+      ;;
+    *)
+      minimise() {
+        xdotool windowminimize "$wid" || why "xdotool could not minimise the strip"
+        hidden() { [ "$(map_state "$wid")" != IsViewable ] || has_state "$wid" _NET_WM_STATE_HIDDEN; }
+        e2e_poll 5000 hidden || why "the strip did not go: map state '$(map_state "$wid")'"
+      }
+      check minimise "the window manager minimises the strip" minimise
+      check second-exit "a second start ends at once with status 0 and writes nothing" second_start
+      check restored "the minimised strip is shown again, not hidden" shown_again "after the second start"
+      # Nothing minimises it again a moment later.
+      stays() { sleep 0.5; shown_again "half a second later"; }
+      check stays "and stays shown" stays
+      check focus "the strip has the focus" has_focus "after the second start"
+      ;;
+  esac
+  # Behind another window that has the focus: the strip comes above it and takes the focus.
+  local other
+  xv_spawn other xmessage -title horaweld-cover -geometry "1600x300+0+0" "a window over the strip"
+  cover_id() { xdotool search --onlyvisible --name '^horaweld-cover$' 2>/dev/null | tail -n 1; }
+  cover_focused() {
+    local id
+    id=$(cover_id)
+    [ -n "$id" ] && xdotool windowactivate --sync "$id" >/dev/null 2>&1 && ! focused
+  }
+  if e2e_poll 5000 cover_focused; then
+    # As if the user had just typed into it: a window manager that guards the focus weighs this time against the
+    # time of the request to activate the strip.
+    python3 "$e2e_dir/user_time.py" "$(cover_id)" >/dev/null || fail "could not stamp the covering window's user time"
+    check second-exit-covered "a second start over another window ends at once and writes nothing" second_start
+    raised() {
+      local cover
+      cover=$(cover_id)
+      over() { [ "$(stacking_index "$wid")" -gt "$(stacking_index "$cover")" ]; } 2>/dev/null
+      e2e_poll 5000 over || above_in_stacking "$wid" "$cover" "after the second start, the strip"
+    }
+    case $wm in
+      mutter)
+        # Its guard against windows taking the focus mostly refuses an application's activation while another
+        # window has it, and marks the window as asking for attention instead; now and then it lets it.
+        focus_or_attention() {
+          answered() { focused || has_state "$wid" _NET_WM_STATE_DEMANDS_ATTENTION; }
+          e2e_poll 5000 answered ||
+            why "the strip has neither the focus nor the state asking for attention: '$(xv_net_wm_state "$wid" | tr '\n' ' ')'"
+        }
+        check attention "mutter gives the strip the focus or marks it as asking for attention" focus_or_attention
+        ;;
+      fluxbox)
+        skip raised "fluxbox gives the focus without raising the window"
+        check focus-covered "the strip takes the focus from it" has_focus "after the second start over another window"
+        ;;
+      *)
+        check raised "the strip comes above the window that covered it" raised
+        check focus-covered "the strip takes the focus from it" has_focus "after the second start over another window"
+        ;;
+    esac
+  else
+    skip raised "the window manager gave the covering window no focus"
+  fi
+  kill "$other" 2>/dev/null
+  xv_wait_exit "$other" 5000 || fail "the covering window did not end"
+  # Ended as a session's end would end it: the menu is not what this group tests.
+  ended() {
+    kill -TERM "$pid" 2>/dev/null
+    xv_wait_exit "$pid" 10000 || why "the strip was still running 10 s after SIGTERM"
+    [ "${XV_EXIT_STATUS:-1}" -eq 0 ] || why "the strip ended with status $XV_EXIT_STATUS"
+  }
+  check ended "the strip ends with status 0" ended
+}
+
+
 # Titled by their commands.
 ANY_COLOUR_DIALOG='^(前景色|背景色)の設定$'
 case "$group" in
-  drag | place | dpi192 | stack | fade) "group_$group" ;;
+  drag | place | dpi192 | stack | fade | back) "group_$group" ;;
   *) fail "unknown group '$group'" ;;
 esac
 finish

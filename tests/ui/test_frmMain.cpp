@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -11,9 +12,13 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QScreen>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "strip/frmMain.h"
 #include "common/modCommon.h"
@@ -290,6 +295,110 @@ TEST_F(MainWindow, RightButtonOpensThePopupMenuLeftDoesNothing) {
     while (!checked && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(shown);
+}
+
+// A second start brings the strip back however it was put away: minimised, hidden (as into the tray), or both.
+// It comes back where it was and changes nothing in the file.
+TEST_F(MainWindow, BringBackShowsAndRestoresAHiddenOrMinimisedStripWhereItWas) {
+    frmMain& w = start();
+    w.show();
+    QApplication::processEvents();
+    const QPoint place = w.pos();
+    struct Case {
+        const char* what;
+        bool minimise;
+        bool hide;
+    };
+    const Case cases[] = {{"minimised", true, false}, {"hidden", false, true}, {"minimised, then hidden", true, true},
+                          {"already in sight", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.minimise) w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        if (c.hide) w.hide();
+        QApplication::processEvents();
+        w.bringBack();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_EQ(w.pos(), place);
+    }
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+// A right click on any field of the strip opens its menu where the pointer is, as one on the gaps between them
+// does; the arrows keep their clicks to themselves (a right click there neither opens the menu nor steps).
+TEST_F(MainWindow, RightClickOnAnyFieldOpensTheMenuAtThePointerButNotOnTheArrows) {
+    writeFileBytes(iniPath(), "[Setting]\r\nAdjust=0\r\n");
+    frmMain& w = start();
+    w.show();
+    w.tmrTimer_Timer();
+    // The warning sign and the gate list stand in the row only at times: both are put in sight here.
+    w.picClockWarning.setText(QStringLiteral("時計が合っていません"));
+    w.picClockWarning.show();
+    w.cboMoonGate.Move(w.lblMoongate.Left(), 0, 1000, 300);
+    w.cboMoonGate.show();
+    QApplication::processEvents();
+
+    struct Case {
+        const char* field;
+        QWidget* widget;
+        QPoint at;  // inside the widget
+        bool opens;
+    };
+    const auto middle = [](const QWidget& widget) { return widget.rect().center(); };
+    const Case cases[] = {
+        {"real-date caption", &w.lblRealTime, middle(w.lblRealTime), true},
+        {"real date", &w.lblReal, middle(w.lblReal), true},
+        {"warning sign", &w.picClockWarning, middle(w.picClockWarning), true},
+        {"game-time caption", &w.lblTessaryTime, middle(w.lblTessaryTime), true},
+        {"game time", &w.lblTessary, middle(w.lblTessary), true},
+        {"shadow caption", &w.lblDirectionLabel, middle(w.lblDirectionLabel), true},
+        {"shadow", &w.lblDirection, middle(w.lblDirection), true},
+        {"gate caption", &w.lblMoonGateLabel, middle(w.lblMoonGateLabel), true},
+        {"destination", &w.lblMoongate, middle(w.lblMoongate), true},
+        {"gate list", &w.cboMoonGate, middle(w.cboMoonGate), true},
+        {"up arrow", &w.updAdjust, QPoint(w.updAdjust.width() / 2, w.updAdjust.height() / 4), false},
+        {"down arrow", &w.updAdjust, QPoint(w.updAdjust.width() / 2, w.updAdjust.height() * 3 / 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(c.widget->isVisible());
+        const QPoint pointer = c.widget->mapToGlobal(c.at) + QPoint(3, 2);
+        QCursor::setPos(pointer);
+        const auto menuAfter = [&](const std::function<void()>& click) {
+            std::optional<QPoint> place;
+            bool checked = false;
+            QTimer::singleShot(50, &w, [&] {
+                checked = true;
+                if (w.mnuPopup.isVisible()) place = w.mnuPopup.pos();
+                w.mnuPopup.close();
+            });
+            click();
+            QElapsedTimer waited;
+            waited.start();
+            while (!checked && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(checked);
+            return place;
+        };
+        const std::optional<QPoint> place = menuAfter([&] { QTest::mouseClick(c.widget, Qt::RightButton, {}, c.at); });
+        EXPECT_EQ(place.has_value(), c.opens);
+        if (c.opens) {
+            // Where a right click between the fields, with the pointer at the same place, puts it: at the pointer,
+            // or beside it where the menu would reach past the screen's edge.
+            const std::optional<QPoint> onGap = menuAfter([&] {
+                const QPointF gap(2, 2);
+                QMouseEvent event(QEvent::MouseButtonRelease, gap, w.mapToGlobal(gap), Qt::RightButton, Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(&w, &event);
+            });
+            ASSERT_TRUE(onGap.has_value());
+            EXPECT_EQ(place, onGap);
+            if (QRect(pointer, w.mnuPopup.size()).right() < w.screen()->availableGeometry().right()) {
+                EXPECT_EQ(place, pointer);
+            }
+        }
+        EXPECT_EQ(w.ClockView().Adjust(), 0.0F) << "a right click stepped the offset";
+    }
 }
 
 }  // namespace

@@ -195,6 +195,32 @@ TEST_F(InfoCommands, VersionWindowIsModalAndClosedByEsc) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A label without a use for the right button hands the click to its own window; the weekday popup and the version
+// window do nothing with it: they stay as they are and no menu opens.
+TEST_F(InfoCommands, RightClickOnTheLabelsOfThePopupAndTheVersionWindowDoesNothing) {
+    main->mnuPopupWeekdayEffect_Click();
+    frmWDDescription* popup = main->windows().weekdayPopup();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(&popup->lblWeekDay, Qt::RightButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(main->mnuPopup.isVisible());
+
+    bool stayed = false;
+    QTimer::singleShot(50, [&] {
+        auto* about = dynamic_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        QTest::mouseClick(&about->lblTitle, Qt::RightButton);
+        QTest::mouseClick(&about->lblDescription, Qt::RightButton);
+        QTest::qWait(50);
+        stayed = about->isVisible() && QApplication::activePopupWidget() == nullptr && !main->mnuPopup.isVisible();
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    main->mnuPopupVersioninfo_Click();
+    EXPECT_TRUE(stayed);
+}
+
 TEST(VersionWindow, EnterEscAndOkClose) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(key);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -60,6 +61,42 @@ TEST(WinSingleInstance, TheSessionsMutexFindsTheFirstCopy) {
     }
     // Both handles closed: the name is free again, as after a crash.
     EXPECT_FALSE(platform::SingleInstance().PrevInstance());
+}
+
+// A later copy's call: heard by the copy that answers, once a call; with nobody answering it reaches nobody. The
+// folder gives the names of the tests' own, so no copy the user runs is called.
+TEST(WinSingleInstance, ALaterCopysCallReachesTheFirst) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/horaweld-call-test-%1").arg(::GetCurrentProcessId());
+    EXPECT_FALSE(platform::SingleInstance(folder).CallEarlier()) << "nobody answers yet";
+    int calls = 0;
+    {
+        platform::SingleInstance first(folder);
+        ASSERT_FALSE(first.PrevInstance());
+        first.AnswerCalls([&calls] { ++calls; });
+        ASSERT_TRUE(first.listener() && first.listener()->Listening());
+        {
+            const platform::SingleInstance second(folder);
+            ASSERT_TRUE(second.PrevInstance());
+            EXPECT_TRUE(second.CallEarlier());
+        }
+        EXPECT_TRUE(waitFor([&calls] { return calls == 1; }));
+        // The lock holder does not call itself.
+        EXPECT_FALSE(first.CallEarlier());
+        EXPECT_EQ(calls, 1);
+    }
+    // The first copy gone, its names went with it.
+    EXPECT_FALSE(platform::SingleInstance(folder).CallEarlier());
+    QDir(folder).removeRecursively();
+}
+
+// Brought back from the taskbar's minimised state, in front.
+TEST(WinWindowSystem, ActivationRestoresAMinimisedWindow) {
+    QWidget window;
+    showFramed(window);
+    ::ShowWindow(handle(window), SW_MINIMIZE);
+    ASSERT_TRUE(waitFor([&] { return ::IsIconic(handle(window)) != 0; }));
+    EXPECT_TRUE(platform::RequestActivation(window));
+    EXPECT_TRUE(waitFor([&] { return ::IsIconic(handle(window)) == 0; }));
 }
 
 // Writes to the registry of the user running the test: only where the run asks for it (under Wine, a prefix of the

@@ -36,6 +36,7 @@ SingleInstance::SingleInstance(const QString& folder) {
     QDir().mkpath(base);
     // The user id in the name keeps users apart where the folder is shared (the temporary folder).
     const QString path = base + QStringLiteral("/horaweld-%1.lock").arg(::getuid());
+    m_callAddress = base + QStringLiteral("/horaweld-%1.call").arg(::getuid());
     m_lock = std::make_unique<QLockFile>(path);
     // No age limit: a lock counts as stale only when the process that wrote it is gone or is another program,
     // which the lock file checks itself, so a crashed run never blocks the next start.

@@ -21,6 +21,11 @@ bool PointerButtonHeld() { return false; }
 
 void FlushWindowSystem() {}
 
+bool RequestActivation(QWidget& window) {
+    window.activateWindow();
+    return window.isVisible();
+}
+
 bool SetSkipStates(QWidget&, bool, bool) { return false; }
 
 bool SetOwnerWindow(QWidget&, const QWidget&) { return false; }

@@ -182,12 +182,17 @@ void Label::applyColours() {
 
 void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void Label::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (!rect().contains(event->position().toPoint())) return;
+    const bool inside = rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        if (m_click) m_click();
+        event->accept();
+        if (inside && m_click) m_click();
     } else if (m_mouseUp) {
-        m_mouseUp(event->button());
+        event->accept();
+        if (inside) m_mouseUp(event->button());
+    } else {
+        // A label that has no use for the button leaves the release to the window below it: a right click on a
+        // caption opens the window's own menu, as one on the window between the captions does.
+        event->ignore();
     }
 }
 
@@ -215,6 +220,11 @@ UpDown::UpDown(QWidget* parent) : Placed<QWidget>(parent), m_up(new QToolButton(
 
 void UpDown::click(bool up) { (up ? m_up : m_down)->click(); }
 
+// The buttons answer the left button only and leave the others to the window; the arrows keep every click to
+// themselves, so a right click that misses the menu's gaps by a little does not open it from an arrow.
+void UpDown::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void UpDown::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
 void UpDown::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int half = height() / 2;
@@ -230,6 +240,11 @@ void ComboBox::AddItem(const QString& item) {
     const QSignalBlocker quiet(this);
     addItem(item);
     if (currentIndex() != before) setCurrentIndex(before);
+}
+
+void ComboBox::mouseReleaseEvent(QMouseEvent* event) {
+    QComboBox::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) event->ignore();
 }
 
 void ComboBox::onClick(QObject* context, std::function<void()> handler) {

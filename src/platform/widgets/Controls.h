@@ -60,6 +60,7 @@ class Label : public Placed<QWidget> {
     // Runs handler on a left-button click inside the label. Without one, clicks are swallowed as before.
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // Runs handler with the button of every other click inside the label (the right one opens a context menu).
+    // Without one, those clicks are the window's (its MouseUp).
     void onMouseUp(std::function<void(Qt::MouseButton)> handler) { m_mouseUp = std::move(handler); }
     // What a screen reader reads for a caption that is a sign rather than words (a mark, an arrow); empty: the
     // caption itself. A label without a caption says nothing either way.
@@ -72,7 +73,8 @@ class Label : public Placed<QWidget> {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    // A label takes its mouse clicks for itself and does nothing with them; the window does not see them.
+    // A label keeps its left clicks (the window does not see them) and the other buttons' when it has a handler
+    // for them; the release of any other button goes on to its window.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -111,6 +113,8 @@ class UpDown : public Placed<QWidget> {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     QToolButton* m_up;
@@ -130,6 +134,10 @@ class ComboBox : public Placed<QComboBox> {
     QString List(int32_t index) const { return itemText(index); }
     void AddItem(const QString& item);
     void onClick(QObject* context, std::function<void()> handler);
+
+  protected:
+    // The list opens with the left button; the release of any other goes on to the window (its MouseUp).
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A timer whose handler runs on the message loop.

@@ -6,6 +6,7 @@
 // After windows.h, which it needs.
 #include <sddl.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include "platform/desktop/SingleInstance.h"
@@ -40,6 +41,14 @@ QString userSid() {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder) {
+    // The calls of a later copy (InstanceCall) go by names beside the mutex's; with a folder of the tests' own, by
+    // names of that folder, so that a test never calls a copy the user runs.
+    const QString user = QStringLiteral("Local\\" HORAWELD_APP_ID "-") + userSid();
+    m_callAddress = folder.isEmpty() ? user
+                                     : user + QLatin1Char('-') +
+                                           QString::fromLatin1(QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(),
+                                                                                        QCryptographicHash::Sha1)
+                                                                   .toHex());
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         m_lock = std::make_unique<QLockFile>(folder + QStringLiteral("/horaweld.lock"));
@@ -48,8 +57,7 @@ SingleInstance::SingleInstance(const QString& folder) {
         return;
     }
     // Backslashes end the namespace's part of a name; a security id holds none.
-    const QString name = QStringLiteral("Local\\" HORAWELD_APP_ID "-") + userSid();
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(name.utf16()));
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(user.utf16()));
     const DWORD error = ::GetLastError();
     if (mutex == nullptr) {
         // Denied: another user's copy made an object of this name in the session (without our id in it, it could

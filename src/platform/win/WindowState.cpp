@@ -1,5 +1,5 @@
 // The window calls beyond Qt on Windows: the topmost band, the taskbar button, the owner, the mouse buttons, whether
-// opacity shows.
+// opacity shows, the foreground.
 #include <QVector>
 
 #include "platform/win/Native.h"
@@ -41,6 +41,17 @@ bool WindowOpacityShows() { return true; }
 void FlushWindowSystem() {
     // The drawing calls of this thread that GDI still holds in its batch.
     ::GdiFlush();
+}
+
+bool RequestActivation(QWidget& window) {
+    if (!window.isVisible()) return false;
+    const HWND id = win::NativeWindow(window);
+    if (::IsIconic(id) != 0) ::ShowWindow(id, SW_RESTORE);
+    // Windows lets a program take the foreground only when the one that has it allows it: the later copy that
+    // calls this one does so before its call (AllowSetForegroundWindow).
+    window.activateWindow();
+    ::SetForegroundWindow(id);
+    return true;
 }
 
 bool SetSkipStates(QWidget& window, bool skipTaskbar, bool skipPager) {

@@ -1,7 +1,7 @@
 # The Windows forms of the windowing and desktop rooms: windowing/WindowSystem.h answered by Win32 and the desktop
 # window manager (the visible frame, the work areas, the topmost band, the taskbar button, the owner, whether a
-# window is in sight), and desktop/'s start at login, one copy per user, the words of a run without a window, and
-# the plain answers for the display and the session bus. Included by win.cmake on Windows builds.
+# window is in sight), and desktop/'s start at login, one copy per user and a later copy's call to it, the words of
+# a run without a window, and the plain answers for the display and the session bus. Included by win.cmake on Windows builds.
 target_sources(horaweld_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LoginStart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionBus.cpp
@@ -10,6 +10,7 @@ target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Concealment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstanceCall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tray.cpp

@@ -66,6 +66,12 @@ bool PointerButtonHeld();
 // Sends what the program has queued for the display server at once, rather than with the next repaint.
 void FlushWindowSystem();
 
+// Asks for a shown window to be brought out of its minimised state and given the focus (a second start of the
+// program asks it): on X11 Qt's own activation (_NET_ACTIVE_WINDOW, which window managers also take as the end of
+// a minimised state); on Windows a minimised window is restored and brought to the foreground. The window manager
+// may still refuse the focus; false where the window system could not be asked.
+bool RequestActivation(QWidget& window);
+
 // Window-manager states that Qt has no flag for: out of the taskbar, out of the pager. Written onto a window not
 // yet mapped, asked of the window manager for a mapped one. False where nothing was asked (not on X11).
 bool SetSkipStates(QWidget& window, bool skipTaskbar, bool skipPager);

@@ -7,5 +7,6 @@ target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Concealment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Compositing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputShape.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Activation.cpp
 )
 target_link_libraries(horaweld_ui PUBLIC PkgConfig::XCB)
