@@ -94,11 +94,10 @@ TEST_F(ClockWarning, ShowsOnlyForAClockKnownToBeOutOfStep) {
             window.reset();
             continue;
         }
-        const QString warning =
-            QStringLiteral(
-                "システムの時計が時刻サーバーと同期していません（誤差 最大 %1 秒）。timedatectl set-ntp true "
-                "で同期できます。")
-                .arg(QString::fromLatin1(c.seconds));
+        // Each system says in its own words how to turn its time service on.
+        const QString warning = QStringLiteral("システムの時計が時刻サーバーと同期していません（誤差 最大 %1 秒）。")
+                                    .arg(QString::fromLatin1(c.seconds)) +
+                                platform::ClockSyncAdvice();
         EXPECT_TRUE(shown());
         EXPECT_EQ(w.lblReal.ToolTipText(), warning);
         EXPECT_EQ(w.picClockWarning.toolTip(), warning);
