@@ -43,24 +43,37 @@ void StripTray::showAvailability() {
 void StripTray::follow() {
     const bool wanted = m_item.Checked();
     const bool shown = wanted && platform::TrayIcon::AreaAvailable();
-    // An icon that was shown before its area came is shown again, so that it docks there.
-    if (wanted && (shown != m_shown || !m_icon.Shown())) m_icon.setShown(true);
-    if (!wanted) m_icon.setShown(false);
+    // Shown once there is an area for it (again, should the area have gone and come back), so that it docks there.
+    if (shown && (!m_shown || !m_icon.Shown())) m_icon.setShown(true);
+    if (!shown) m_icon.setShown(false);
     if (shown == m_shown) return;
     m_shown = shown;
     // With the icon the program lives on while no window shows; without it, the strip's last window ends it.
     QApplication::setQuitOnLastWindowClosed(!shown);
     // Without the icon a hidden strip would be lost: it comes back.
-    if (!shown && m_strip.isHidden()) toggleStrip();
+    if (!shown && m_strip.isHidden()) showStrip();
     emit iconShownChanged(shown);
 }
 
 void StripTray::toggleStrip() {
     if (m_strip.isVisible() && !m_strip.isMinimized()) {
-        m_strip.hide();
-        return;
+        hideStrip();
+    } else {
+        showStrip();
     }
+}
+
+void StripTray::hideStrip() {
+    if (m_strip.isVisible()) m_hiddenAt = m_strip.ReportedFrame();
+    m_strip.hide();
+}
+
+void StripTray::showStrip() {
     m_strip.setWindowState(m_strip.windowState() & ~Qt::WindowMinimized);
+    // Mapped again, a window manager may place the frame a border off where it stood: the strip asks for its
+    // place once more, as the frame had it.
+    if (m_hiddenAt) m_strip.Move(m_hiddenAt->left, m_hiddenAt->top);
+    m_hiddenAt.reset();
     m_strip.show();
     m_strip.raise();
     m_strip.activateWindow();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/desktop/TrayIcon.h"
 #include "platform/system/ClockSource.h"
@@ -36,6 +37,9 @@ class StripTray : public QObject {
     void showAvailability();
     // The left click: a strip in sight hides, a hidden or minimised one comes back where it was.
     void toggleStrip();
+    // The strip out of sight, its place kept; and back where it was, restored if it was minimised.
+    void hideStrip();
+    void showStrip();
 
     // The tooltip of the disabled command.
     static QString unavailableTip();
@@ -60,4 +64,6 @@ class StripTray : public QObject {
     std::function<QString()> m_tip;
     platform::TrayIcon m_icon;
     bool m_shown = false;
+    // Where the strip's frame stood when the icon hid it.
+    std::optional<platform::FrameTwips> m_hiddenAt;
 };

@@ -208,7 +208,7 @@ void frmMain::mnuPopupMoongateList_Click() {
 void frmMain::closeEvent(QCloseEvent* event) {
     if (event->spontaneous() && m_tray.iconShown()) {
         event->ignore();
-        hide();
+        m_tray.hideStrip();
         return;
     }
     platform::Form::closeEvent(event);
