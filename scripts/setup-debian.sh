@@ -55,7 +55,7 @@ case "$purpose" in
     wanted+=("${wayland[@]}")
     ;;
   bench)
-    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps trayer)
     wanted+=("${wayland[@]}")
     ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/WindowText.h"
 #include "moongate/Schedule.h"
 
 CountdownField::CountdownField(platform::MenuItem& item, platform::Label& label, QString folder,
@@ -15,7 +14,9 @@ void CountdownField::load() { m_item.setChecked(m_view.countdown()); }
 
 void CountdownField::show(const platform::LocalDateTime& now, float adjust) {
     if (!shown()) return;
-    setIfChanged(m_label, moongate::countdownText(moongate::gateCountdown(now, adjust)));
+    // Before the real date's, whose paint, a moment later in the same tick, draws it too.
+    const QString text = moongate::countdownText(moongate::gateCountdown(now, adjust));
+    if (m_label.Caption() != text) m_label.setCaptionWithNextPaint(text);
 }
 
 void CountdownField::toggle() {

@@ -137,11 +137,11 @@ void frmMain::runTimer() {
 
 void frmMain::tmrTimer_Timer() {
     const platform::LocalDateTime now = m_clock.now();
+    m_countdown.show(now, m_gameClock.Adjust());
     m_texts.showRealDate(now);
     // The kernel is asked once a real minute, on the tick that shows the minute's first second.
     if (m_syncMark.due(now)) checkClockSync(now);
     m_texts.showGameClock(now);
-    m_countdown.show(now, m_gameClock.Adjust());
     m_snapping.SnapToScreenEdges();
     m_texts.showAdjustTip();
 }

@@ -7,6 +7,7 @@
 
 #include "clock/GameClock.h"
 #include "clock/RealDate.h"
+#include "clock/WakeSchedule.h"
 #include "moongate/Rotation.h"
 #include "moongate/Schedule.h"
 #include "platform/system/ClockSource.h"
@@ -121,6 +122,30 @@ TEST(GateCountdown, FollowsTheStripsStateAtItsOwnReadings) {
                     EXPECT_TRUE(countdown.seconds <= 1 || countdown.seconds >= 1079) << countdown.seconds;
                 }
             }
+        }
+    }
+}
+
+// The field needs no wake-up of its own: between one of the strip's wake-up moments and the next its text stays
+// as the first reading gave it.
+TEST(GateCountdown, ChangesOnlyAtTheStripsOwnWakeUps) {
+    for (const float adjust : {0.0F, 0.485F, -0.013F, 266.37F}) {
+        SCOPED_TRACE(testing::Message() << "adjust " << adjust);
+        double now = 1500.0;
+        int failures = 0;
+        while (now < 3000.0 && failures < 5) {
+            const double next = nextStripChange(now, adjust);
+            const QString text = textAt(2026, 12, 21, now, adjust);
+            for (const double part : {0.25, 0.5, 0.75, 0.999}) {
+                const double between = now + (next - now) * part;
+                if (static_cast<float>(between) >= static_cast<float>(next)) continue;
+                if (textAt(2026, 12, 21, between, adjust) != text) {
+                    ++failures;
+                    ADD_FAILURE() << "the text changed at " << between << ", between the wake-ups at " << now
+                                  << " and " << next;
+                }
+            }
+            now = next;
         }
     }
 }
