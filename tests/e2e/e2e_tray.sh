@@ -7,8 +7,8 @@
 #           holds the present second when read again while the strip is hidden; Activate hides and shows the
 #           strip, ContextMenu opens its menu.
 # In both, with the icon on, the window's close box only hides the strip; hidden, it wakes no more than a strip
-# nobody sees (at most 0.05 context switches a second); the menu's quit still ends the program and stores the place
-# the strip had when it was last shown.
+# nobody sees (at most 0.05 context switches a second); the menu's quit, chosen from the icon while the strip is
+# hidden, still ends the program and stores the place the strip had when it was last shown.
 # Usage: e2e_tray.sh <horaweld binary> <tests/e2e folder> xembed|sni
 set -uo pipefail
 
@@ -175,12 +175,13 @@ sleep 0.5
 xv_running "$pid" || fail "the program ended when its window was closed with the icon on"
 pass "with the icon on, closing the window hides the strip and the program runs on"
 
-# Back through the icon, then the menu's quit ends the program and stores the place.
-click_icon 1
-e2e_poll 5000 strip_shown || fail "the strip did not come back after its window was closed"
-wid=$(xv_find_window "$pid" "$XV_TICK_TITLE" 1000) || fail "the strip is gone"
-e2e_wait_settled "$wid"
-e2e_quit "$pid" "$wid"
+# The menu's quit, from the icon while the strip is hidden, ends the program and stores the place the strip had.
+before=$(e2e_windows "$pid" | sort)
+click_icon 3
+e2e_poll 5000 menu_shown || fail "the right button on the icon opened no menu within 5 s"
+xdotool key q || fail "xdotool could not press q"
+xv_wait_exit "$pid" 15000 || fail "the program was still running 15 s after q in the icon's menu"
+[ "$XV_EXIT_STATUS" -eq 0 ] || fail "the program exited with status $XV_EXIT_STATUS after quitting, expected 0"
 top=$(e2e_setting_value Top)
 left=$(e2e_setting_value Left)
 read -r shown_x shown_y <<<"$place_after"
@@ -188,4 +189,4 @@ read -r shown_x shown_y <<<"$place_after"
 [ "$left" = $((shown_x * 15)) ] && [ "$top" = $((shown_y * 15)) ] ||
   fail "stored Left=$left, Top=$top on quitting; the strip stood at $place_after"
 grep -q $'^Tray=1\r$' "$ini" || fail "the tray setting was lost: $(tr '\r' ' ' <"$ini" | tail -c 200)"
-pass "the menu's quit ends the program and stores the place (Top=$top, Left=$left)"
+pass "the icon's menu quits the hidden strip with status 0 and stores its place (Top=$top, Left=$left)"
