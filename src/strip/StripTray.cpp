@@ -22,7 +22,9 @@ StripTray::StripTray(platform::Form& strip, platform::PopupMenu& menu, platform:
 
 void StripTray::load() {
     m_item.setChecked(m_view.tray());
-    showAvailability();
+    // Asking for an area may ask the session bus, which a start without the icon need not wait for: the menu asks
+    // when it opens.
+    if (m_item.Checked()) showAvailability();
 }
 
 void StripTray::toggle() {
