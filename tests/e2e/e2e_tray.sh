@@ -134,6 +134,8 @@ click_icon 3
 menu_shown() { [ -n "$(comm -13 <(echo "$before") <(e2e_windows "$pid" | sort))" ]; }
 e2e_poll 5000 menu_shown || fail "the right button on the icon opened no menu within 5 s"
 xdotool key Escape
+menu_gone() { ! menu_shown; }
+e2e_poll 5000 menu_gone || fail "Escape did not close the icon's menu within 5 s"
 e2e_poll 5000 strip_shown || fail "the strip went when the menu closed"
 pass "the right button on the icon opens the strip's menu"
 
@@ -170,7 +172,8 @@ pass "a second left click shows the strip again at $place_after"
 
 # The close box hides the strip; the program runs on.
 close_request "$wid" || fail "could not ask the strip's window to close"
-e2e_poll 5000 strip_hidden || fail "closing the strip's window did not hide it within 5 s"
+e2e_poll 5000 strip_hidden ||
+  fail "closing the strip's window did not hide it within 5 s (its windows: $(e2e_windows "$pid" | xargs -r -n 1 xdotool getwindowname | paste -sd '|'))"
 sleep 0.5
 xv_running "$pid" || fail "the program ended when its window was closed with the icon on"
 pass "with the icon on, closing the window hides the strip and the program runs on"
