@@ -12,6 +12,8 @@ TrayIcon::~TrayIcon() = default;
 bool TrayIcon::AreaAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TrayIcon::setShown(bool shown) {
+    // Ended before the icon's window may go with its hiding (on Windows), made anew once it is shown.
+    m_tipWatch.reset();
     if (!shown) {
         if (m_icon) m_icon->hide();
         return;
@@ -22,7 +24,6 @@ void TrayIcon::setShown(bool shown) {
             if (reason == QSystemTrayIcon::Trigger) emit leftClicked();
             if (reason == QSystemTrayIcon::Context) emit menuRequested();
         });
-        m_tipWatch = WatchTrayTip(*m_icon, [this] { emit tipWanted(); });
         // The first text is there before the icon is: the area may read it as the icon docks.
         emit tipWanted();
     }
@@ -30,6 +31,7 @@ void TrayIcon::setShown(bool shown) {
     // come since.
     m_icon->hide();
     m_icon->show();
+    m_tipWatch = WatchTrayTip(*m_icon, [this] { emit tipWanted(); });
 }
 
 bool TrayIcon::Shown() const { return m_icon && m_icon->isVisible(); }

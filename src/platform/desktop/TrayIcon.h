@@ -42,7 +42,8 @@ class TrayIcon : public QObject {
     std::unique_ptr<QObject> m_tipWatch;
 };
 
-// Calls wanted() just before the desktop may read the icon's tooltip. The watch runs as long as the object lives.
+// Calls wanted() just before the desktop may read the icon's tooltip, for an icon that has been shown. The watch
+// runs as long as the object lives.
 std::unique_ptr<QObject> WatchTrayTip(QSystemTrayIcon& icon, std::function<void()> wanted);
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 // When Windows may show the tray icon's tooltip. The notification area draws the tooltip itself, from the text the
 // icon was last given, once the pointer has rested on the icon; while the pointer moves over it, the area sends the
-// icon's window the mouse moves, as the icon's callback message. Qt's tray icon asks for its messages under
-// WM_APP + 101 with the version 4 layout (the event in the low word of lParam), to a hidden window of its own; the
-// watch sees them on the message loop before Qt does, so the text is current before the area shows it.
+// icon's window the mouse moves as the icon's callback message. Qt's tray icon asks for its messages under
+// WM_APP + 101 with the version 4 layout (the event in the low word of lParam), to a hidden message window of its
+// own named "QTrayIconMessageWindow" (hidden, top-level), made when the icon is first shown. The area sends them rather than posting
+// them, past the message loop, so the watch stands in that window's procedure: the text is current before the
+// area shows it.
 #include <windows.h>
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QSystemTrayIcon>
 #include <utility>
 
@@ -19,23 +18,43 @@ namespace {
 
 constexpr UINT kTrayCallbackMessage = WM_APP + 101;
 
-class TipWatch final : public QObject, public QAbstractNativeEventFilter {
-  public:
-    explicit TipWatch(std::function<void()> wanted) : m_wanted(std::move(wanted)) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
+// The message window of this process's tray icon, or none: a hidden top-level window.
+HWND trayMessageWindow() {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, nullptr, L"QTrayIconMessageWindow")) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId()) return window;
     }
-    ~TipWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    return nullptr;
+}
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override {
-        (void)result;
-        if (eventType != "windows_generic_MSG") return false;
-        const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == kTrayCallbackMessage && LOWORD(msg->lParam) == WM_MOUSEMOVE) m_wanted();
-        return false;
+class TipWatch final : public QObject {
+  public:
+    explicit TipWatch(std::function<void()> wanted) : m_wanted(std::move(wanted)), m_window(trayMessageWindow()) {
+        if (!m_window || s_watch) return;
+        s_watch = this;
+        s_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TipWatch::procedure)));
+    }
+    ~TipWatch() override {
+        if (s_watch != this) return;
+        if (GetWindowLongPtrW(m_window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TipWatch::procedure)) {
+            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_previous));
+        }
+        s_watch = nullptr;
     }
 
   private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == kTrayCallbackMessage && LOWORD(lParam) == WM_MOUSEMOVE && s_watch) s_watch->m_wanted();
+        return CallWindowProcW(s_previous, window, message, wParam, lParam);
+    }
+
+    static inline TipWatch* s_watch = nullptr;
+    static inline WNDPROC s_previous = nullptr;
     std::function<void()> m_wanted;
+    HWND m_window;
 };
 
 }  // namespace
