@@ -16,6 +16,8 @@ StripTray::StripTray(platform::Form& strip, platform::PopupMenu& menu, platform:
     connect(&m_menu, &QMenu::aboutToShow, this, [this] { showAvailability(); });
     m_item.onClick(this, [this] { toggle(); });
     connect(&m_icon, &platform::TrayIcon::leftClicked, this, [this] { toggleStrip(); });
+    // Windows opens a program with a double click on its icon: whatever its first click did, the strip shows.
+    connect(&m_icon, &platform::TrayIcon::doubleClicked, this, [this] { showStrip(); });
     connect(&m_icon, &platform::TrayIcon::menuRequested, this, [this] { m_menu.ShowAtMouse(); });
     connect(&m_icon, &platform::TrayIcon::tipWanted, this, [this] { m_icon.setToolTip(m_tip()); });
 }

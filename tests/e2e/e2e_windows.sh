@@ -148,12 +148,22 @@ if command -v trayer >/dev/null; then
     --SetDockType true --transparent false
   e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
   wine_start traying tray_wid
-  # A viewable window of Wine's in the tray's strip at the bottom right, beside trayer's own.
+  # A viewable window inside trayer's, not trayer's own: the icon Wine docked there.
+  tray_window=$(xdotool search --all --onlyvisible --pid "$tray_pid" --name '.*' 2>/dev/null | head -n 1)
+  [ -n "$tray_window" ] || fail "trayer shows no window"
+  eval "$(xdotool getwindowgeometry --shell "$tray_window")"
+  tray_x=$X tray_y=$Y tray_right=$((X + WIDTH)) tray_bottom=$((Y + HEIGHT))
   docked_icon() {
     local w
     for w in $(xdotool search --all --onlyvisible --name '.*' 2>/dev/null); do
+      [ "$w" = "$tray_window" ] && continue
+      [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$tray_pid" ] && continue
       eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
-      [ "$Y" -ge 990 ] && [ "$X" -ge 1160 ] && [ "$WIDTH" -le 40 ] && echo "$X $Y $WIDTH $HEIGHT" && return 0
+      if [ "$WIDTH" -le 40 ] && [ "$X" -ge "$tray_x" ] && [ "$Y" -ge "$tray_y" ] && [ $((X + WIDTH)) -le "$tray_right" ] &&
+        [ $((Y + HEIGHT)) -le "$tray_bottom" ]; then
+        echo "$X $Y $WIDTH $HEIGHT"
+        return 0
+      fi
     done
     return 1
   }
@@ -164,6 +174,8 @@ if command -v trayer >/dev/null; then
   strip_hidden() { ! strip_shown; }
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
   e2e_poll 10000 strip_hidden || fail "a left click on the tray icon did not hide the strip within 10 s"
+  # Beyond the double-click time, which would make the two clicks one double click (that shows the strip too).
+  sleep 1
   xdotool click 1
   e2e_poll 10000 strip_shown || fail "a second left click on the tray icon did not show the strip within 10 s"
   pass "a left click on the tray icon hides the strip and shows it again"

@@ -22,6 +22,7 @@ void TrayIcon::setShown(bool shown) {
         m_icon = std::make_unique<QSystemTrayIcon>(ProgramIcon());
         connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger) emit leftClicked();
+            if (reason == QSystemTrayIcon::DoubleClick) emit doubleClicked();
             if (reason == QSystemTrayIcon::Context) emit menuRequested();
         });
         // The first text is there before the icon is: the area may read it as the icon docks.

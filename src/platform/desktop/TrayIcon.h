@@ -31,6 +31,8 @@ class TrayIcon : public QObject {
   signals:
     // The left button on the icon.
     void leftClicked();
+    // A double click on it, where the area tells one (Windows): its first click came as leftClicked before.
+    void doubleClicked();
     // The right button on the icon: the menu is asked for at the pointer.
     void menuRequested();
     // The desktop may be about to read the tooltip: the pointer rests on the icon, or the watcher of the
