@@ -17,12 +17,14 @@ build:
 run: build
 	@scripts/run.sh $(RELEASE_DIR)/horaweld
 
-# The pictures in docs/ come from the program built with a clock that reports itself synchronised, then not.
+# The pictures in docs/ come from the program built with a clock that reports itself synchronised, then not; the
+# tray icon's under an XEmbed tray.
 screenshot: build
 	@cmake --build $(RELEASE_DIR) --target horaweld_shot -j $(JOBS)
 	@scripts/screenshot.sh $(RELEASE_DIR)/horaweld_shot docs/strip.png docs/timetable.png docs/strip-unsynced.png \
 	  docs/calibrate.png docs/timetable-alerts.png
 	@scripts/screenshot-seethrough.sh $(RELEASE_DIR)/horaweld_shot docs/strip-seethrough.png
+	@scripts/screenshot-tray.sh $(RELEASE_DIR)/horaweld_shot docs/strip-countdown.png docs/tray-tooltip.png
 
 build-test:
 	@scripts/setup-debian.sh test

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CPU, memory and start-up benchmark of the clock, each beside its reference,
 # all on one private virtual X server; the CPU of a second clock with its
-# moongate timetable open, and the CPU cost of the weekday popup's five seconds.
+# moongate timetable open, of a third watching three destinations and of a fourth
+# with its tray icon (in trayer) and countdown on, and the CPU cost of the weekday
+# popup's five seconds.
 # The wake-ups of the clock on Wayland (a headless weston), beside a bare window that shows the seconds there.
 # Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager; and bench/wine.sh, the Windows
 # program under Wine beside this one, when a Windows build is given or build/windows/horaweld.exe is there.
@@ -124,12 +126,33 @@ printf '[Setting]\r\nTop=9000\r\nLeft=0\r\nAdjust=%s\r\n[Alert]\r\nLead=3\r\nWat
   "$watch_adjust" "$(gate_name 1)" "$(gate_name 8)" "$(gate_name 15)" >>"$(dirname -- "$FRESH")/Horaweld.ini"
 mkdir -m 700 "$XV_SCRATCH/runtime3"
 xv_spawn watch_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime3" "$FRESH"
+# A fourth clock with its tray icon and countdown on, its icon in an XEmbed tray (trayer) at the bottom of the screen,
+# below the others.
+command -v trayer >/dev/null || xv_die "trayer is not installed (scripts/setup-debian.sh bench installs it)"
+xv_spawn trayer_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+  --SetDockType true --transparent false
+for ((i = 0; i < 200; i++)); do
+  xv_selection_owned _NET_SYSTEM_TRAY_S0 && break
+  sleep 0.05
+done
+[ "$i" -lt 200 ] || xv_die "trayer took no system-tray selection within 10 s"
+fresh_program
+printf '[Setting]\r\nTop=13500\r\nLeft=0\r\n[View]\r\nTray=1\r\nCountdown=1\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
+mkdir -m 700 "$XV_SCRATCH/runtime4"
+xv_spawn tray_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime4" "$FRESH"
 xv_spawn bare_pid "$bare"
 xv_spawn xclock_pid xclock -digital -update 1
 xv_find_window "$clock_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the program showed no Horaweld(n/40) title within 10 s"
 list_main=$(xv_find_window "$list_pid" "$XV_TICK_TITLE" 10000) || xv_die "the second program showed no Horaweld(n/40) title within 10 s"
 xv_find_window "$bare_pid" '^bare_timer$' 10000 >/dev/null || xv_die "the bare timer showed no window within 10 s"
 xv_find_window "$watch_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the watching program showed no Horaweld(n/40) title within 10 s"
+xv_find_window "$tray_pid" "$XV_TICK_TITLE" 10000 >/dev/null || xv_die "the strip with its tray icon showed no Horaweld(n/40) title within 10 s"
+# Its icon docked: a second viewable window of its own.
+for ((i = 0; i < 200; i++)); do
+  [ "$(xdotool search --all --onlyvisible --pid "$tray_pid" 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.05
+done
+[ "$i" -lt 200 ] || xv_die "the strip's tray icon did not dock within 10 s"
 for ((i = 0; i < 200; i++)); do
   xdotool search --onlyvisible --name '^xclock$' >/dev/null 2>&1 && break
   kill -0 "$xclock_pid" 2>/dev/null || xv_die "xclock ended at start-up"
@@ -141,14 +164,14 @@ TIMETABLE_TITLE=' - [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
 xv_menu_command "$list_pid" "$list_main" m || xv_die "the second program's popup menu did not open"
 xv_find_window "$list_pid" "$TIMETABLE_TITLE" 10000 >/dev/null || xv_die "the timetable did not open within 10 s"
 
-names=(horaweld "+ timetable" "bare timer" xclock "3 watched")
-pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid" "$watch_pid")
-echo "CPU: settling ${settle_s} s, then sampling all five over the same ${window_s} s window"
+names=(horaweld "+ timetable" "bare timer" xclock "3 watched" "+ tray")
+pids=("$clock_pid" "$list_pid" "$bare_pid" "$xclock_pid" "$watch_pid" "$tray_pid")
+echo "CPU: settling ${settle_s} s, then sampling all six over the same ${window_s} s window"
 echo "  (horaweld: the strip alone; + timetable: a second strip with its timetable open; 3 watched: a third strip"
-echo "  with moongate alerts for three destinations)"
+echo "  with moongate alerts for three destinations; + tray: a fourth with its tray icon and countdown on)"
 xv_sleep "$settle_s"
 declare -a t_start n_start c_start p_start t_end n_end c_end p_end
-for i in 0 1 2 3 4; do
+for i in 0 1 2 3 4 5; do
   t_start[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended before the window"
   n_start[i]=$(schedstat_ns "${pids[i]}")
   c_start[i]=$(switches "${pids[i]}")
@@ -156,7 +179,7 @@ for i in 0 1 2 3 4; do
 done
 w_start=$(xv_now_ms)
 xv_sleep "$window_s"
-for i in 0 1 2 3 4; do
+for i in 0 1 2 3 4 5; do
   t_end[i]=$(stat_ticks "${pids[i]}") || xv_die "${names[i]} ended during the window"
   n_end[i]=$(schedstat_ns "${pids[i]}")
   c_end[i]=$(switches "${pids[i]}")
@@ -169,7 +192,7 @@ list_rss=$(rss_kib "$list_pid")
 hz=$(getconf CLK_TCK)
 
 declare -a pct pct_ticks
-for i in 0 1 2 3 4; do
+for i in 0 1 2 3 4 5; do
   pct[i]=$(awk -v d=$((n_end[i] - n_start[i])) -v w="$w_ms" 'BEGIN { printf "%.4f", d / 1e6 / w * 100 }')
   pct_ticks[i]=$(awk -v d=$((t_end[i] - t_start[i])) -v hz="$hz" -v w="$w_ms" 'BEGIN { printf "%.4f", d / hz * 1000 / w * 100 }')
   printf '  %-11s %8s %% of a core  (%s ms run time; utime+stime %d ticks of 1/%s s = %s %%)\n' \
@@ -212,6 +235,16 @@ echo "  alerts: strip watching three destinations ${pct[4]} % of a core, $watch_
 watch_verdict=$(goal -v w="$watch_wakes" -v s="$strip_wakes" -v a="${pct[4]}" -v b="${pct[0]}" -v n="${pct[2]}" \
   'BEGIN { exit !(w <= s + 0.1 && a <= 1.25 * b + n / 4) }')
 echo "  goal: three watched destinations wake and cost as the strip watching none, within noise: $watch_verdict"
+echo
+
+# The tray icon and the countdown beside the strip alone: the countdown rides on the strip's ticks and the icon's
+# tooltip is made only when the tray asks for it, so neither wakes the program.
+tray_wakes=$(wakes 5)
+r_tray=$(ratio "${pct[5]}" "${pct[0]}")
+echo "  tray icon and countdown: ${pct[5]} % of a core, $tray_wakes wake-ups a second; the strip alone ${pct[0]} %, $strip_wakes a second (${r_tray} x)"
+tray_verdict=$(goal -v w="$tray_wakes" -v s="$strip_wakes" -v a="${pct[5]}" -v b="${pct[0]}" \
+  'BEGIN { exit !(w <= s + 0.1 && a <= 1.2 * b) }')
+echo "  goal: with tray icon and countdown at most 0.1 more wake-ups a second and 1.2 x the strip's CPU: $tray_verdict"
 echo
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }'; }
@@ -361,4 +394,4 @@ if [ -n "$windows_exe" ]; then
   echo
 fi
 
-echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $wayland_summary, $unseen_summary$wine_summary"
+echo "Summary: alerts $watch_verdict ($watch_wakes/s beside $strip_wakes/s), tray and countdown $tray_verdict ($tray_wakes/s, ${r_tray} x the strip), CPU $cpu_verdict (${r_bare} x bare timer), wake-ups $wake_verdict ($strip_wakes/s, ${r_xclock} x xclock), with the timetable $list_wake_verdict ($list_wakes/s), timetable $list_verdict (+${list_extra} % of a core, ${r_list} x the strip), weekday popup $popup_verdict (${popup_ms} ms), memory $mem_verdict ($(mb "$clock_rss") MB), start-up $startup_verdict (median $p_med ms, max $p_max ms), $wayland_summary, $unseen_summary$wine_summary"

@@ -34,6 +34,8 @@ window_managers=(xfwm4 fluxbox icewm mutter kwin-x11 kwin-style-breeze)
 # The platform themes Qt loads on the common desktops (GTK 3's on Xfce, GNOME and other GTK desktops, the desktop
 # portal's where asked for): the windows' texts are tested under each.
 platform_themes=(qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme)
+# The tray icon's end-to-end test: an XEmbed tray, and a StatusNotifierWatcher of the test's own over GLib's D-Bus.
+tray=(trayer python3-gi gir1.2-glib-2.0 dbus-daemon)
 # A headless Wayland compositor and Qt's Wayland platform, for the clock's Wayland test and benchmark row.
 wayland=(weston qt6-wayland)
 # The settings engine's fuzz target: clang with libFuzzer and the sanitizers' runtime.
@@ -53,11 +55,11 @@ case "$purpose" in
   test)
     wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" libgtest-dev python3 "${screen_reader[@]}" "${notices[@]}"
       "${fuzzing[@]}" "${packaging[@]}" "${window_managers[@]}" x11-apps
-      "${platform_themes[@]}")
+      "${platform_themes[@]}" "${tray[@]}")
     wanted+=("${wayland[@]}")
     ;;
   bench)
-    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps trayer)
     wanted+=("${wayland[@]}")
     ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -1,5 +1,6 @@
 #include "moongate/Schedule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <tuple>
@@ -166,11 +167,50 @@ std::vector<GateOpening> openingsFrom(double now, float adjust, int32_t count, i
         const int64_t gameDayInRealDay = remainderUp(opensAdjusted, kRealSecondsPerDay) / kRealSecondsPerGameDay;
         const auto gameDay = static_cast<int16_t>(gameDayInRealDay % kGameDaysPerRealDay + 1);
         opening.destination = static_cast<int16_t>(gameDayDestination(realDayCountOf(realDay), gameDay, count) - 1);
-        opening.openingShown = static_cast<int32_t>(remainderUp(opensAdjusted + behind, kRealSecondsPerDay));
-        opening.closingShown = static_cast<int32_t>(remainderUp(opensAdjusted + behind + kOpenFor, kRealSecondsPerDay));
+        opening.openingSecond = opensAdjusted + behind;
+        opening.closingSecond = opensAdjusted + behind + kOpenFor;
+        opening.openingShown = static_cast<int32_t>(remainderUp(opening.openingSecond, kRealSecondsPerDay));
+        opening.closingShown = static_cast<int32_t>(remainderUp(opening.closingSecond, kRealSecondsPerDay));
         openings.push_back(opening);
     }
     return openings;
+}
+
+GateCountdown gateCountdown(const platform::LocalDateTime& now, float adjust) {
+    const double moment = localSeconds(now);
+    const GameClock game = GameClock::at(now.secondsSinceMidnight, adjust);
+    const bool open = game.hour >= 18 || game.hour < 6;
+    // Two gates: the one open at the moment, or the next, and the one after it.
+    const std::vector<GateOpening> gates = openingsFrom(moment, adjust, kRotationLength, 2);
+    if (gates.size() < 2) return {open, 0};
+    const bool openExactly = moment >= gates[0].opens;
+    int64_t target = 0;
+    if (open == openExactly) {
+        target = open ? gates[0].closingSecond : gates[0].openingSecond;
+    } else if (open) {
+        // The strip's reading has reached game 18:00 just before the exact opening (it counts in hundredths of a
+        // second): the gate that opens now; or it has not yet reached 06:00 after the exact closing: the count
+        // stands at 0 until it does.
+        target = gates[0].opens - moment < 1.0 ? gates[0].closingSecond : 0;
+    } else {
+        // The reading is still before game 18:00 just after the opening (0 until it turns), or already past 06:00
+        // just before the closing: the next gate's opening.
+        target = gates[0].closes - moment < 1.0 ? gates[1].openingSecond : 0;
+    }
+    const auto shown = static_cast<int64_t>(std::floor(moment));
+    const int64_t left = target - shown;
+    return {open, static_cast<int32_t>(std::clamp<int64_t>(left, 0, kOpenFor))};
+}
+
+QString countdownText(const GateCountdown& countdown) {
+    const int32_t seconds = std::clamp<int32_t>(countdown.seconds, 0, 99 * 60 + 59);
+    char16_t tail[5];
+    char16_t* out = putTwo(tail, seconds / 60);
+    *out++ = u':';
+    out = putTwo(out, seconds % 60);
+    QString text = countdown.open ? QStringLiteral("閉門まで ") : QStringLiteral("開門まで ");
+    text.append(QStringView(tail, out - tail));
+    return text;
 }
 
 QString timetableTitle(const platform::LocalDateTime& now) {

@@ -52,11 +52,28 @@ struct GateOpening {
     // counted from midnight.
     int32_t openingShown;
     int32_t closingShown;
+    // The same seconds as local seconds (day and second), for counting down to them on the computer's clock.
+    int64_t openingSecond;
+    int64_t closingSecond;
 };
 
 // The gates that have not closed at `now` (local seconds; the one open now, if any, first), `rows` of them, for a
 // rotation of `count` destination names as the strip counts them (none when the list is empty).
 std::vector<GateOpening> openingsFrom(double now, float adjust, int32_t count, int16_t rows);
+
+// The time left until the gate changes, as a countdown on the computer's clock: the whole seconds from the second
+// it shows now to the second the timetable prints for the opening or closing, so that the clock plus the count
+// reads the timetable's time. Whether the gate counts as open is what the strip's state shows at that reading (its
+// game hour), which may run a few milliseconds apart from the exact moment the alerts are timed by; in those
+// milliseconds the count stands at 0 or has already moved on to the next change with the state.
+struct GateCountdown {
+    bool open;        // the strip shows the gate open: the count runs to its closing, else to its opening
+    int32_t seconds;  // 0..1080 (a gate stands open or shut 18 real minutes)
+};
+GateCountdown gateCountdown(const platform::LocalDateTime& now, float adjust);
+
+// "開門まで 07:05" while shut, "閉門まで 12:00" while open: real minutes and seconds.
+QString countdownText(const GateCountdown& countdown);
 
 // "ムーンゲートリスト - 07/21 12:00:00"
 QString timetableTitle(const platform::LocalDateTime& now);

@@ -48,6 +48,7 @@ void StripRow::design() {
         {m_c.direction, 7290, 90, 675, 240, "---", true, true, false},
         {m_c.gateState, 8100, 127, 990, 180, "ムーンゲート", false, true, true},
         {m_c.destination, 8940, 180, 1395, 240, "ティルコネイル", true, true, false},
+        {m_c.countdown, kOffWindow, 90, 1395, 240, "", true, true, false},
     };
     for (const Design& design : designs) {
         design.label.Move(design.left, design.top, design.width, design.height);
@@ -62,6 +63,7 @@ void StripRow::design() {
     m_c.destinations.Move(9240, 67, 1875, 300);
     // The list only holds the destinations; it is never seen.
     m_c.destinations.hide();
+    m_c.countdown.setVisible(false);
 }
 
 void StripRow::style(int32_t backColour, int32_t foreColour) {
@@ -77,6 +79,7 @@ void StripRow::style(int32_t backColour, int32_t foreColour) {
         {m_c.game, "Tahoma", 270},
         {m_c.direction, "MS UI GOTHIC", 270},
         {m_c.destination, "MS UI GOTHIC", 270},
+        {m_c.countdown, "MS UI GOTHIC", 270},
     };
     for (const Style& style : styles) {
         style.label.setBackColor(backColour);
@@ -88,7 +91,7 @@ void StripRow::style(int32_t backColour, int32_t foreColour) {
 }
 
 void StripRow::paint(bool foreground, int32_t colour) {
-    for (platform::Label* label : {&m_c.real, &m_c.game, &m_c.direction, &m_c.destination}) {
+    for (platform::Label* label : {&m_c.real, &m_c.game, &m_c.direction, &m_c.destination, &m_c.countdown}) {
         if (foreground) {
             label->setForeColor(colour);
         } else {
@@ -97,7 +100,7 @@ void StripRow::paint(bool foreground, int32_t colour) {
     }
 }
 
-float StripRow::arrange(bool hideReal) {
+float StripRow::arrange(bool hideReal, bool showCountdown) {
     if (hideReal) {
         m_c.realCaption.setLeft(kOffWindow);
         m_c.real.setLeft(kOffWindow);
@@ -132,7 +135,24 @@ float StripRow::arrange(bool hideReal) {
     centreGateState();
     m_c.destination.setLeft(m_gateStateLeft + m_gateStateRoom + kGap);
     m_c.destinations.setLeft(kOffWindow);
-    return m_c.destination.Left() + m_c.destination.Width() + kGap;
+    const float destinationEnd = m_c.destination.Left() + m_c.destination.Width() + kGap;
+    if (!showCountdown) {
+        m_c.countdown.setLeft(kOffWindow);
+        m_c.countdown.setVisible(false);
+        return destinationEnd;
+    }
+    // As wide as its widest text (whatever the font makes of each digit), with a margin, so that the row keeps its
+    // width from one second to the next.
+    float room = 0.0F;
+    for (const QString& head : {QStringLiteral("開門まで "), QStringLiteral("閉門まで ")}) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            const QString d(QChar{digit});
+            room = std::max(room, textWidth(m_c.countdown, head + d + d + QLatin1Char(':') + d + d));
+        }
+    }
+    m_c.countdown.Move(destinationEnd, m_c.destination.Top(), room + 2 * kGap, m_c.destination.Height());
+    m_c.countdown.setVisible(true);
+    return destinationEnd + m_c.countdown.Width() + kGap;
 }
 
 void StripRow::keepGateStateCentred() {

@@ -1,7 +1,7 @@
 #pragma once
 // The strip's one row of labels: their design (place, size, caption, value field or caption), the fonts and
 // colours of the value fields, and their arrangement from left to right, with or without the real date and the
-// clock warning. The moongate's state keeps the room of the widest text it can show, centred in it.
+// clock warning, and the countdown after the destination when asked for. The moongate's state keeps the room of the widest text it can show, centred in it.
 #include <cstdint>
 
 #include "platform/widgets/Controls.h"
@@ -20,6 +20,8 @@ struct StripControls {
     platform::Label& gateState;
     platform::Label& destination;
     platform::ComboBox& destinations;
+    // After the destination, only while the countdown is shown.
+    platform::Label& countdown;
 };
 
 class StripRow {
@@ -34,8 +36,8 @@ class StripRow {
     void paint(bool foreground, int32_t colour);
     // The value fields' text or background colour as they show it.
     int32_t colour(bool foreground) const { return foreground ? m_c.real.ForeColor() : m_c.real.BackColor(); }
-    // Lays the row out, the real date hidden or not; returns the width the row needs.
-    float arrange(bool hideReal);
+    // Lays the row out, the real date hidden or not, the countdown shown or not; returns the width the row needs.
+    float arrange(bool hideReal, bool showCountdown = false);
     // Keeps the gate's state in the middle of its room once its caption has changed width.
     void keepGateStateCentred();
 

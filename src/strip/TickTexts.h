@@ -29,6 +29,8 @@ class TickTexts {
     void showAdjustTip();
     // The title alone, and the game day the other windows read, as a strip nobody sees keeps them.
     void showTitleDay(int16_t day);
+    // The destinations' names, as the settings file lists them for the strip.
+    const QStringList& destinations() const { return m_destinations; }
     // Whether a tick has shown the title yet.
     bool titleShown() const { return m_shownTitleDay >= 0; }
 

@@ -1,6 +1,7 @@
 #include "strip/frmMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <utility>
 
 #include "arbeit/clsArbeit.h"
@@ -93,6 +94,7 @@ bool frmMain::Form_Load() {
     mnuPopupAlwaysontop.setChecked(m_settings.alwaysOnTop());
     keepOnTop(mnuPopupAlwaysontop.Checked());
     mnuPopupHideRealDatetime.setChecked(m_settings.hideRealDatetime());
+    m_countdown.load();
     m_seeThrough.load();
     m_alerts->load();
     m_snapping.readWorkArea();
@@ -106,6 +108,10 @@ bool frmMain::Form_Load() {
     // frame it is expected to get; once shown, the snap is checked against the frame it got. Moved while a window
     // manager is still framing it, the window could land a frame's height away from where it belongs.
     m_snapping.SnapToScreenEdges();
+    m_tray.load();
+    // Click-through needs the icon's menu as the way back: it follows the icon from here on.
+    m_seeThrough.trayShown(m_tray.iconShown());
+    connect(&m_tray, &StripTray::iconShownChanged, this, [this](bool shown) { m_seeThrough.trayShown(shown); });
     return true;
 }
 
@@ -136,6 +142,7 @@ void frmMain::runTimer() {
 
 void frmMain::tmrTimer_Timer() {
     const platform::LocalDateTime now = m_clock.now();
+    m_countdown.show(now, m_gameClock.Adjust());
     m_texts.showRealDate(now);
     // The kernel is asked once a real minute, on the tick that shows the minute's first second.
     if (m_syncMark.due(now)) checkClockSync(now);
@@ -213,6 +220,17 @@ void frmMain::mnuPopupMoongateList_Click() {
     });
 }
 
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && m_tray.iconShown()) {
+        event->ignore();
+        m_tray.hideStrip();
+        return;
+    }
+    platform::Form::closeEvent(event);
+    // With the icon shown the program does not end with its last window: the close ends it.
+    if (event->isAccepted() && m_tray.iconShown()) QCoreApplication::quit();
+}
+
 void frmMain::Form_QueryUnload() {
     SaveWindowPosition();
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -239,7 +257,7 @@ void frmMain::SaveWindowPosition() {
 
 // A strip on the right or bottom edge of its work area stays on it when it grows or shrinks: hiding the real date
 // on a strip snapped to the right edge must not pull it off that edge.
-void frmMain::ArrangeLabels(bool hide) { m_snapping.setWidthOnEdges(m_row.arrange(hide)); }
+void frmMain::ArrangeLabels(bool hide) { m_snapping.setWidthOnEdges(m_row.arrange(hide, m_countdown.shown())); }
 
 JobMonitor& frmMain::jobMonitor() {
     if (!m_jobMonitor) m_jobMonitor = std::make_unique<JobMonitor>(m_gameClock, m_settingsFolder);

@@ -19,11 +19,13 @@
 #include "platform/windowing/Screen.h"
 #include "platform/windowing/Visibility.h"
 #include "strip/ClockSyncMark.h"
+#include "strip/CountdownField.h"
 #include "strip/EdgeSnapping.h"
 #include "strip/LoginStartItem.h"
 #include "strip/SeeThrough.h"
 #include "strip/StripRow.h"
 #include "strip/StripSettings.h"
+#include "strip/StripTray.h"
 #include "strip/StripWindows.h"
 #include "strip/TickMoments.h"
 #include "strip/TickTexts.h"
@@ -65,6 +67,7 @@ class frmMain : public platform::Form {
     platform::Label lblMoonGateLabel{this};
     platform::Label lblMoongate{this};
     platform::ComboBox cboMoonGate{this};
+    platform::Label lblCountdown{this};
     platform::Timer tmrTimer{this, [this] { runTimer(); }};
     platform::CommonDialog dlgColorDialog{this};
 
@@ -77,6 +80,8 @@ class frmMain : public platform::Form {
     platform::MenuItem mnuPopupAlert{mnuPopup, QStringLiteral("開門の通知(&T)...")};
     platform::MenuItem mnuPopupCalibrate{mnuPopup, QStringLiteral("ゲーム内時刻に合わせる(&G)...")};
     platform::MenuItem mnuPopupLoginStart{mnuPopup, QStringLiteral("ログイン時に起動する(&L)"), true};
+    platform::MenuItem mnuPopupTray{mnuPopup, QStringLiteral("タスクトレイに表示する(&Y)"), true};
+    platform::MenuItem mnuPopupCountdown{mnuPopup, QStringLiteral("残り時間を表示する(&R)"), true};
     platform::MenuItem mnuPopupSep2{mnuPopup, QStringLiteral("-")};
     platform::MenuItem mnuPopupAlwaysontop{mnuPopup, QStringLiteral("常に手前に表示(&A)"), true};
     platform::MenuItem mnuPopupHideRealDatetime{mnuPopup, QStringLiteral("リアル日時を表示しない(&N)"), true};
@@ -111,6 +116,8 @@ class frmMain : public platform::Form {
     void mnuPopupVersioninfo_Click();
     const StripWindows& windows() const { return m_windows; }
     alerts::AlertService& alerts() const { return *m_alerts; }
+    // The tray icon: whether it is shown (iconShown, iconShownChanged), its command's state.
+    StripTray& tray() { return m_tray; }
     // The opacity submenu and the click-through item.
     SeeThrough& seeThrough() { return m_seeThrough; }
 
@@ -119,6 +126,9 @@ class frmMain : public platform::Form {
     void Form_QueryUnload() override;
     void Form_Move() override;
     void showEvent(QShowEvent* event) override;
+    // With the tray icon shown, the window's close box hides the strip; a close asked by the program (the menu's
+    // quit, the end of the session) ends it as ever.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void runTimer();
@@ -142,13 +152,20 @@ class frmMain : public platform::Form {
     std::unique_ptr<alerts::AlertService> m_alerts;
     StripWindows m_windows{*this, m_clock, m_gameClock, *m_alerts, m_settingsFolder, m_desktop};
     StripControls m_controls{lblRealTime,       lblReal,      picClockWarning,  lblTessaryTime, lblTessary, updAdjust,
-                             lblDirectionLabel, lblDirection, lblMoonGateLabel, lblMoongate,    cboMoonGate};
+                             lblDirectionLabel, lblDirection, lblMoonGateLabel, lblMoongate,    cboMoonGate, lblCountdown};
     StripRow m_row{m_controls};
     TickTexts m_texts{*this, m_controls, m_row, m_gameClock, m_settingsFolder};
     EdgeSnapping m_snapping{*this, m_desktop};
     TickMoments m_moments{m_clock};
     ClockSyncMark m_syncMark{m_clock, lblReal, picClockWarning};
     LoginStartItem m_loginStart{mnuPopup, mnuPopupLoginStart};
+    CountdownField m_countdown{mnuPopupCountdown, lblCountdown, m_settingsFolder, [this] {
+        ArrangeLabels(mnuPopupHideRealDatetime.Checked());
+        tmrTimer.fireNow();
+    }};
+    StripTray m_tray{*this, mnuPopup, mnuPopupTray, m_settingsFolder, [this] {
+        return StripTray::tipText(m_clock.now(), m_gameClock.Adjust(), m_texts.destinations());
+    }};
     // Its items follow the login-start item.
     SeeThrough m_seeThrough{*this, mnuPopup, mnuPopupSep2.action(), m_settingsFolder, m_desktop};
     // Made only when one of the job monitor's commands runs.

@@ -4,7 +4,8 @@
 # destinations, the strip's title shows the present game day and its picture the running time; the popup menu's
 # stay-on-top command reaches the X window Wine made; the timetable opens with its dated title; a second start
 # ends at once and brings the strip back from behind a window that has the focus; q quits with status 0 and the
-# file keeps every byte but the place; a read-only file is never written.
+# file keeps every byte but the place; a read-only file is never written; the tray icon docks in an XEmbed tray
+# (trayer) and its left click hides and shows the strip.
 # Usage: e2e_windows.sh <horaweld.exe> <tests/e2e folder>
 set -uo pipefail
 
@@ -168,5 +169,52 @@ e2e_quit "$ro" "$ro_wid"
 [ "$(sha256sum <"$ini")" = "$sum_before" ] || fail "the read-only Horaweld.ini was written"
 [ "$(listing "$app")" = "$listing_before" ] || fail "with a read-only Horaweld.ini the folder's entries changed"
 pass "read-only Horaweld.ini: stay-on-top and quit with status 0 left the file and the folder as they were"
+
+# --- the tray icon ---------------------------------------------------------------------------
+# Wine docks the notification area's icons into an XEmbed tray (trayer) at the bottom of the screen: the icon shows
+# there, and a left click on it hides the strip and shows it again.
+if command -v trayer >/dev/null; then
+  chmod 644 "$ini"
+  printf '[View]\r\nTray=1\r\n' >>"$ini"
+  xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    --SetDockType true --transparent false
+  e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
+  wine_start traying tray_wid
+  # A viewable window inside trayer's, not trayer's own: the icon Wine docked there.
+  tray_window=$(xdotool search --all --onlyvisible --pid "$tray_pid" --name '.*' 2>/dev/null | head -n 1)
+  [ -n "$tray_window" ] || fail "trayer shows no window"
+  eval "$(xdotool getwindowgeometry --shell "$tray_window")"
+  tray_x=$X tray_y=$Y tray_right=$((X + WIDTH)) tray_bottom=$((Y + HEIGHT))
+  docked_icon() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --name '.*' 2>/dev/null); do
+      [ "$w" = "$tray_window" ] && continue
+      [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$tray_pid" ] && continue
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+      if [ "$WIDTH" -le 40 ] && [ "$X" -ge "$tray_x" ] && [ "$Y" -ge "$tray_y" ] && [ $((X + WIDTH)) -le "$tray_right" ] &&
+        [ $((Y + HEIGHT)) -le "$tray_bottom" ]; then
+        echo "$X $Y $WIDTH $HEIGHT"
+        return 0
+      fi
+    done
+    return 1
+  }
+  e2e_poll 20000 docked_icon >/dev/null || fail "the tray icon did not dock in trayer within 20 s"
+  read -r X Y WIDTH HEIGHT < <(docked_icon)
+  pass "the tray icon docked in the XEmbed tray at $X,$Y"
+  strip_shown() { [ -n "$(e2e_windows "$traying" "$XV_TICK_TITLE")" ]; }
+  strip_hidden() { ! strip_shown; }
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  e2e_poll 10000 strip_hidden || fail "a left click on the tray icon did not hide the strip within 10 s"
+  # Beyond the double-click time, which would make the two clicks one double click (that shows the strip too).
+  sleep 1
+  xdotool click 1
+  e2e_poll 10000 strip_shown || fail "a second left click on the tray icon did not show the strip within 10 s"
+  pass "a left click on the tray icon hides the strip and shows it again"
+  tray_wid=$(xv_find_window "$traying" "$XV_TICK_TITLE" 5000) || fail "the strip is gone"
+  e2e_wait_settled "$tray_wid"
+  e2e_quit "$traying" "$tray_wid"
+  pass "q quit the program with its tray icon, status 0"
+fi
 
 echo "e2e_windows: all checks passed"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRawFont>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +35,21 @@ TEST(TextLine, ReportsOnlyTheCharactersThatChanged) {
     EXPECT_TRUE(line.setText(QStringLiteral("2026/12/20(木) 04:43:00")).all);
     EXPECT_TRUE(line.setText(QStringLiteral("2026/12/20(Sun) 04:43:01")).all);
     EXPECT_GT(line.width(), 0);
+}
+
+// Japanese whose glyphs the font holds is laid out from the cache too: a countdown's seconds repaint a digit, not
+// the field. A combining mark still takes the whole layout.
+TEST(TextLine, JapaneseInTheFontIsCachedLikeLatin) {
+    const QFont japanese(QStringLiteral("IPAGothic"));
+    ASSERT_TRUE(QRawFont::fromFont(japanese).supportsCharacter(U'開')) << "fonts-ipafont-gothic is not installed";
+    platform::TextLine line;
+    line.setFont(japanese);
+    EXPECT_TRUE(line.setText(QStringLiteral("開門まで 15:05")).all);
+    const platform::TextLine::Span second = line.setText(QStringLiteral("開門まで 15:04"));
+    ASSERT_FALSE(second.all);
+    EXPECT_GT(second.from, line.width() * 0.7);
+    EXPECT_FALSE(line.setText(QStringLiteral("閉門まで 15:04")).all);
+    EXPECT_TRUE(line.setText(QStringLiteral("閉門まて\u3099 15:0")).all);
 }
 
 // What the window shows on screen, from its backing store.

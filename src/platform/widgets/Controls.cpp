@@ -43,7 +43,11 @@ Label::Label(QWidget* parent) : Placed<QWidget>(parent), m_backColor(COLOR_WINDO
     applyColours();
 }
 
-void Label::setCaption(const QString& caption) {
+void Label::setCaption(const QString& caption) { showCaption(caption, true); }
+
+void Label::setCaptionWithNextPaint(const QString& caption) { showCaption(caption, false); }
+
+void Label::showCaption(const QString& caption, bool now) {
     const bool renamed = caption != m_caption;
     m_caption = caption;
     const TextLine::Span changed = m_line.setText(caption);
@@ -55,14 +59,15 @@ void Label::setCaption(const QString& caption) {
     const QSize before = size();
     if (m_autoSize) fitText();
     if (changed.all || size() != before) {
-        repaint();
+        now ? repaint() : update();
     } else if (changed.to > changed.from) {
         // Only the characters that changed: a clock's seconds repaint two digits, not the whole date.
         const qreal left = textOrigin().x();
         const QRect area = textArea();
         const int from = static_cast<int>(std::floor(left + changed.from));
         const int to = static_cast<int>(std::ceil(left + changed.to));
-        repaint(QRect(from, area.top(), to - from, area.height()).intersected(area));
+        const QRect part = QRect(from, area.top(), to - from, area.height()).intersected(area);
+        now ? repaint(part) : update(part);
     }
 }
 

@@ -44,6 +44,9 @@ class Label : public Placed<QWidget> {
     QString Caption() const { return m_caption; }
     // Assigns the caption; with AutoSize the label then fits its text.
     void setCaption(const QString& caption);
+    // The same, drawn with the window's next paint instead of at once: a label that changes on the same tick as
+    // one set after it shares that one's paint and its trip to the display server.
+    void setCaptionWithNextPaint(const QString& caption);
     void setAutoSize(bool autoSize);
     void setBorder(bool border);
     void setCentred(bool centred);
@@ -79,6 +82,7 @@ class Label : public Placed<QWidget> {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void showCaption(const QString& caption, bool now);
     void applyColours();
     void applyFont(const QFont& font);
     void fitText();

@@ -11,8 +11,14 @@ namespace {
 // Glyphs may reach a little past their advance; a repaint of changed characters covers that much more.
 constexpr qreal kOverhang = 2.0;
 
-// Characters whose glyphs stand alone: no joining, no combining marks, no reordering.
-bool isSimple(char16_t c) { return c >= 0x20 && c < 0x0300; }
+// Characters whose glyphs stand alone: no joining, no combining marks, no reordering. Besides Latin, the Japanese
+// the strip shows: the CJK symbols, kana (without the combining sound marks), the unified ideographs and the
+// full- and half-width forms, each glyph set by its own advance.
+bool isSimple(char16_t c) {
+    if (c >= 0x20 && c < 0x0300) return true;
+    if (c >= 0x3000 && c <= 0x30FF) return c != 0x3099 && c != 0x309A;
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F);
+}
 
 }  // namespace
 

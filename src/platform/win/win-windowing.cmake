@@ -14,6 +14,7 @@ target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tray.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrayTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowState.cpp
 )
