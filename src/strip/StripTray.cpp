@@ -9,8 +9,13 @@
 #include "moongate/Schedule.h"
 
 StripTray::StripTray(platform::Form& strip, platform::PopupMenu& menu, platform::MenuItem& item, QString folder,
-                     std::function<QString()> tip)
-    : m_strip(strip), m_menu(menu), m_item(item), m_view(std::move(folder)), m_tip(std::move(tip)) {
+                     const platform::Desktop& desktop, std::function<QString()> tip)
+    : m_strip(strip),
+      m_menu(menu),
+      m_item(item),
+      m_view(std::move(folder)),
+      m_desktop(desktop),
+      m_tip(std::move(tip)) {
     // The command's tooltip says why it is disabled; the menu shows the tooltips of its items.
     m_menu.setToolTipsVisible(true);
     connect(&m_menu, &QMenu::aboutToShow, this, [this] { showAvailability(); });
@@ -37,7 +42,7 @@ void StripTray::toggle() {
 }
 
 void StripTray::showAvailability() {
-    const bool available = platform::TrayIcon::AreaAvailable();
+    const bool available = m_desktop.HasTrayArea();
     m_item.setEnabled(available || m_item.Checked());
     m_item.action()->setToolTip(available ? QString() : unavailableTip());
     follow();
@@ -46,7 +51,7 @@ void StripTray::showAvailability() {
 // The icon as the tick and the area have it now.
 void StripTray::follow() {
     const bool wanted = m_item.Checked();
-    const bool shown = wanted && platform::TrayIcon::AreaAvailable();
+    const bool shown = wanted && m_desktop.HasTrayArea();
     // Shown once there is an area for it (again, should the area have gone and come back), so that it docks there.
     if (shown && (!m_shown || !m_icon.Shown())) m_icon.setShown(true);
     if (!shown) m_icon.setShown(false);

@@ -15,16 +15,17 @@
 #include "platform/system/ClockSource.h"
 #include "platform/widgets/Controls.h"
 #include "platform/windowing/Form.h"
+#include "platform/windowing/Screen.h"
 #include "strip/ViewSettings.h"
 
 class StripTray : public QObject {
     Q_OBJECT
 
   public:
-    // strip is the window the icon stands for, menu its popup menu, item the tray command; tip gives the
-    // tooltip's text at the moment it is wanted.
+    // strip is the window the icon stands for, menu its popup menu, item the tray command; desktop says whether
+    // it has a notification area; tip gives the tooltip's text at the moment it is wanted.
     StripTray(platform::Form& strip, platform::PopupMenu& menu, platform::MenuItem& item, QString folder,
-              std::function<QString()> tip);
+              const platform::Desktop& desktop, std::function<QString()> tip);
 
     // The tick from the settings file, and the icon with it where the desktop has an area for it.
     void load();
@@ -61,6 +62,7 @@ class StripTray : public QObject {
     platform::PopupMenu& m_menu;
     platform::MenuItem& m_item;
     ViewSettings m_view;
+    const platform::Desktop& m_desktop;
     std::function<QString()> m_tip;
     platform::TrayIcon m_icon;
     bool m_shown = false;

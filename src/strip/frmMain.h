@@ -163,7 +163,7 @@ class frmMain : public platform::Form {
         ArrangeLabels(mnuPopupHideRealDatetime.Checked());
         tmrTimer.fireNow();
     }};
-    StripTray m_tray{*this, mnuPopup, mnuPopupTray, m_settingsFolder, [this] {
+    StripTray m_tray{*this, mnuPopup, mnuPopupTray, m_settingsFolder, m_desktop, [this] {
         return StripTray::tipText(m_clock.now(), m_gameClock.Adjust(), m_texts.destinations());
     }};
     // Its items follow the login-start item.

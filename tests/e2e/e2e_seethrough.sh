@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end checks of the strip over other windows, on a private virtual X server, with xev's window (white)
 # under the strip. One group a run:
-#   click    under openbox: with [View] Tray=1 and ClickThrough=1 a click on the strip reaches xev below it, and
-#            without click-through the same click does not; --no-click-through at the start stores it off
+#   click    under openbox with an XEmbed tray (trayer): with [View] Tray=1 and ClickThrough=1 a click on the strip
+#            reaches xev below it, and without click-through the same click does not; --no-click-through at the
+#            start stores it off
 #   blend    under xfwm4 with its compositor: the strip chosen at 50 % from its menu shows, at a pixel of a value
 #            field, a colour between the field's own and the white below, near the middle
 #   plain    under openbox, no compositor: the opacity chosen from the menu is stored and set on the window all
@@ -116,6 +117,13 @@ while True:
 
 group_click() {
   xv_start_wm "${wm:-openbox}"
+  # Click-through is offered only while the strip's icon is in a notification area, whose menu is the way back.
+  e2e_start_session_bus
+  command -v trayer >/dev/null || fail "trayer is missing (scripts/setup-debian.sh test installs it)"
+  local tray_pid
+  xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    --SetDockType true --transparent false
+  e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
   start_xev
   local pid wid
   set_view 'Tray=1\nClickThrough=0' 1

@@ -27,6 +27,8 @@ class FakeDesktop final : public platform::Desktop {
     bool queriesFail = false;
     // Whether a compositor shows the windows' opacity.
     bool showsOpacity = true;
+    // Whether a notification area takes the program's icon.
+    bool trayArea = false;
     mutable QStringList messages;
 
     bool QueryWorkArea(platform::RECT& area) const override {
@@ -42,6 +44,7 @@ class FakeDesktop final : public platform::Desktop {
     std::vector<platform::ScreenArea> Screens() const override { return screens; }
     void ShowCriticalMessage(const QString& text) const override { messages << text; }
     bool ShowsOpacity() const override { return showsOpacity; }
+    bool HasTrayArea() const override { return trayArea; }
 
     std::unique_ptr<platform::VisibilityWatch> WatchVisibility(QWidget& window) const override {
         auto watch = std::make_unique<FakeVisibility>();

@@ -18,6 +18,9 @@ namespace {
 
 class SeeThroughCommands : public SettingsFolderTest {
   protected:
+    // The icon has an area to show in, so a stored tray tick puts it there: click-through has its way back.
+    SeeThroughCommands() { desktop.trayArea = true; }
+
     frmMain& start(bool noClickThrough = false) {
         window.reset();
         window = std::make_unique<frmMain>(clock, folder, [] { return false; }, desktop);
@@ -61,13 +64,16 @@ TEST_F(SeeThroughCommands, ItemsFollowTheLoginStartItemWithTheirAccessKeys) {
     const QList<QAction*> actions = w.mnuPopup.actions();
     const qsizetype login = actions.indexOf(w.mnuPopupLoginStart.action());
     ASSERT_GE(login, 0);
-    ASSERT_LT(login + 3, actions.size());
-    EXPECT_EQ(actions[login + 1], see().mnuPopupOpacity.action());
-    EXPECT_EQ(actions[login + 1]->text(), QStringLiteral("透明度(&O)"));
-    EXPECT_EQ(actions[login + 2], see().mnuPopupClickThrough.action());
+    // After the tray and countdown commands.
+    const qsizetype countdown = actions.indexOf(w.mnuPopupCountdown.action());
+    ASSERT_EQ(countdown, login + 2);
+    ASSERT_LT(countdown + 3, actions.size());
+    EXPECT_EQ(actions[countdown + 1], see().mnuPopupOpacity.action());
+    EXPECT_EQ(actions[countdown + 1]->text(), QStringLiteral("透明度(&O)"));
+    EXPECT_EQ(actions[countdown + 2], see().mnuPopupClickThrough.action());
     EXPECT_EQ(see().mnuPopupClickThrough.Caption(), QStringLiteral("クリックを透過する(&K)"));
     EXPECT_TRUE(see().mnuPopupClickThrough.action()->isCheckable());
-    EXPECT_EQ(actions[login + 3], w.mnuPopupSep2.action()) << "the specified items after them stay as they were";
+    EXPECT_EQ(actions[countdown + 3], w.mnuPopupSep2.action()) << "the specified items after them stay as they were";
 
     QStringList captions;
     for (const platform::MenuItem& item : see().mnuPopupOpacityItems) {

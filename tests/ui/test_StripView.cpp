@@ -45,7 +45,7 @@ TEST_F(StripView, TheCommandsFollowTheLoginItemAndStartOffWithoutWritingAnything
     ASSERT_GT(actions.size(), login + 3);
     EXPECT_EQ(actions[login + 1], w.mnuPopupTray.action());
     EXPECT_EQ(actions[login + 2], w.mnuPopupCountdown.action());
-    EXPECT_TRUE(actions[login + 3]->isSeparator());
+    EXPECT_EQ(actions[login + 3], w.seeThrough().mnuPopupOpacity.action()) << "the see-through commands follow";
     EXPECT_EQ(w.mnuPopupTray.Caption(), QStringLiteral("タスクトレイに表示する(&Y)"));
     EXPECT_EQ(w.mnuPopupCountdown.Caption(), QStringLiteral("残り時間を表示する(&R)"));
     EXPECT_TRUE(w.mnuPopupTray.action()->isCheckable());

@@ -9,7 +9,6 @@ namespace platform {
 TrayIcon::TrayIcon() = default;
 TrayIcon::~TrayIcon() = default;
 
-bool TrayIcon::AreaAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TrayIcon::setShown(bool shown) {
     // Ended before the icon's window may go with its hiding (on Windows), made anew once it is shown.

@@ -19,9 +19,6 @@ class TrayIcon : public QObject {
     TrayIcon();
     ~TrayIcon() override;
 
-    // Whether the desktop has a notification area now (it may come or go while the program runs).
-    static bool AreaAvailable();
-
     // Shows the icon, or takes it away. Shown again, it docks anew in an area that has come since.
     void setShown(bool shown);
     bool Shown() const;

@@ -1,5 +1,7 @@
 #include "platform/windowing/Screen.h"
 
+#include <QSystemTrayIcon>
+
 #include "platform/windowing/Dialogs.h"
 #include "platform/windowing/Visibility.h"
 #include "platform/windowing/WindowSystem.h"
@@ -15,6 +17,7 @@ std::unique_ptr<VisibilityWatch> Desktop::WatchVisibility(QWidget& window) const
 
 std::vector<ScreenArea> Desktop::Screens() const { return QueryScreens(); }
 bool Desktop::ShowsOpacity() const { return WindowOpacityShows(); }
+bool Desktop::HasTrayArea() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 const Desktop& SystemDesktop() {
     static const Desktop desktop;

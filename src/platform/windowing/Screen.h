@@ -28,6 +28,9 @@ class Desktop {
     virtual std::unique_ptr<VisibilityWatch> WatchVisibility(QWidget& window) const;
     // Whether a window's opacity shows on the screen now (WindowSystem.h: WindowOpacityShows).
     virtual bool ShowsOpacity() const;
+    // Whether the desktop has a notification area for the program's icon now (a StatusNotifierItem watcher or an
+    // XEmbed tray, Windows' notification area); it may come or go while the program runs.
+    virtual bool HasTrayArea() const;
 };
 
 const Desktop& SystemDesktop();
