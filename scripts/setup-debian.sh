@@ -11,7 +11,8 @@ fi
 
 purpose=${1:-run}
 
-build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
+build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xfixes0-dev
+  libxcb-shape0-dev)
 # Qt's own Japanese texts for its standard dialogs and buttons; faces that stand in for those the windows name: a
 # narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003).
 runtime=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
