@@ -54,7 +54,7 @@ case "$purpose" in
     wanted+=("${wayland[@]}")
     ;;
   bench)
-    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps "${window_managers[@]}")
     wanted+=("${wayland[@]}")
     ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;

@@ -126,6 +126,7 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
                 } else if (property->window == m_root &&
                            (property->atom == m_stacking || property->atom == m_activeWindow)) {
                     // A new order, or a window minimised or raised (the active window changes with it).
+                    m_stack.Restacked();
                     stackMoved();
                     break;
                 } else {
@@ -138,28 +139,34 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
                 // Menus and tooltips stand outside the stack and cover nothing for long.
-                if (configure->event == m_root && !configure->override_redirect) stackMoved();
+                if (configure->event != m_root || configure->override_redirect) break;
+                const int32_t border = 2 * configure->border_width;
+                m_stack.FrameMoved(configure->window, {configure->x, configure->y,
+                                                       configure->x + configure->width + border,
+                                                       configure->y + configure->height + border});
+                stackMoved();
                 break;
             }
             case XCB_MAP_NOTIFY: {
                 const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-                if (map->event == m_root && !map->override_redirect) stackMoved();
-                break;
-            }
-            case XCB_UNMAP_NOTIFY:
-                if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->event == m_root) stackMoved();
-                break;
-            case XCB_CIRCULATE_NOTIFY:
-                if (reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->event == m_root) stackMoved();
-                break;
-            case XCB_REPARENT_NOTIFY:
-                if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->event != m_root) break;
-                m_stack.ForgetFrames();
+                if (map->event != m_root || map->override_redirect) break;
+                m_stack.FrameMapped(map->window, true);
                 stackMoved();
                 break;
+            }
+            case XCB_UNMAP_NOTIFY: {
+                const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+                if (unmap->event != m_root) break;
+                m_stack.FrameMapped(unmap->window, false);
+                stackMoved();
+                break;
+            }
+            case XCB_CIRCULATE_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
             case XCB_DESTROY_NOTIFY:
+                // The three name the parent (here the root) in the same place, after the response type.
                 if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->event != m_root) break;
-                m_stack.ForgetFrames();
+                m_stack.Restacked();
                 stackMoved();
                 break;
             default:
@@ -191,7 +198,7 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
                 xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
                 xcb_flush(m_connection);
             }
-            m_stack.ForgetFrames();
+            m_stack.Restacked();
             workOutStack();
         }
         tell();

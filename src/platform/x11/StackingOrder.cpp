@@ -62,29 +62,39 @@ StackingOrder::StackingOrder(xcb_connection_t* connection, xcb_window_t window, 
 }
 
 xcb_window_t StackingOrder::frameOf(xcb_window_t client) {
-    const auto known = m_frames.find(client);
-    if (known != m_frames.end()) return known->second;
     xcb_window_t window = client;
     for (int depth = 0; depth < kFrameDepth; ++depth) {
         const Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
         if (!tree) return XCB_WINDOW_NONE;
-        if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE) {
-            m_frames.emplace(client, window);
-            return window;
-        }
+        if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE) return window;
         window = tree->parent;
     }
     return XCB_WINDOW_NONE;
 }
 
-bool StackingOrder::Covered() {
-    if (m_stacking == XCB_ATOM_NONE) return false;
-    const std::vector<uint32_t> stack = values32(m_connection, askProperty(m_connection, m_root, m_stacking,
-                                                                            XCB_ATOM_WINDOW));
+void StackingOrder::FrameMoved(xcb_window_t frame, const RECT& place) {
+    for (auto& [client, known] : m_known) {
+        if (known.frame == frame) known.place = place;
+    }
+}
+
+void StackingOrder::FrameMapped(xcb_window_t frame, bool viewable) {
+    for (auto& [client, known] : m_known) {
+        if (known.frame == frame) known.viewable = viewable;
+    }
+}
+
+void StackingOrder::askAfresh() {
+    m_stale = false;
+    m_order.clear();
+    m_known.clear();
+    if (m_stacking == XCB_ATOM_NONE) return;
+    const std::vector<uint32_t> stack =
+        values32(m_connection, askProperty(m_connection, m_root, m_stacking, XCB_ATOM_WINDOW));
     size_t self = 0;
     while (self < stack.size() && stack[self] != m_window) ++self;
-    if (self == stack.size()) return false;
+    if (self == stack.size()) return;
 
     // The window itself and every one above it; those below cannot cover it.
     struct Asked {
@@ -103,10 +113,7 @@ bool StackingOrder::Covered() {
     for (size_t i = self; i < stack.size(); ++i) {
         const xcb_window_t client = stack[i];
         const xcb_window_t frame = frameOf(client);
-        if (frame == XCB_WINDOW_NONE) {
-            if (client == m_window) return false;
-            continue;
-        }
+        if (frame == XCB_WINDOW_NONE) continue;
         // Every question in flight at once: one wait for the whole stack.
         asked.push_back({client, frame, xcb_get_window_attributes(m_connection, frame),
                          xcb_get_geometry(m_connection, frame), xcb_get_geometry(m_connection, client),
@@ -117,7 +124,6 @@ bool StackingOrder::Covered() {
                          m_shapes});
     }
 
-    std::vector<StackedWindow> windows;
     for (const Asked& a : asked) {
         const Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(m_connection, a.attributes, nullptr));
@@ -130,20 +136,30 @@ bool StackingOrder::Covered() {
         const Reply<xcb_shape_query_extents_reply_t> shape(
             a.shapeAsked ? xcb_shape_query_extents_reply(m_connection, a.shape, nullptr) : nullptr);
         // A window gone in the meantime covers nothing.
-        if (!attributes || !frame || !client) {
-            if (a.client == m_window) return false;
-            continue;
+        if (!attributes || !frame || !client) continue;
+        Known known;
+        known.frame = a.frame;
+        const int32_t border = 2 * frame->border_width;
+        known.place = {frame->x, frame->y, frame->x + frame->width + border, frame->y + frame->height + border};
+        known.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        for (const uint32_t state : states) {
+            known.hidden = known.hidden || (m_hidden != XCB_ATOM_NONE && state == m_hidden);
         }
-        bool hidden = false;
-        for (const uint32_t state : states) hidden = hidden || (m_hidden != XCB_ATOM_NONE && state == m_hidden);
         const bool translucent = client->depth == 32 || (!clientOpacity.empty() && clientOpacity.front() < kOpaque) ||
                                  (!frameOpacity.empty() && frameOpacity.front() < kOpaque);
-        const bool shaped = shape && shape->bounding_shaped;
-        const int32_t border = 2 * frame->border_width;
-        windows.push_back({a.client,
-                           {frame->x, frame->y, frame->x + frame->width + border, frame->y + frame->height + border},
-                           attributes->map_state == XCB_MAP_STATE_VIEWABLE && !hidden,
-                           !translucent && !shaped});
+        known.opaque = !translucent && !(shape && shape->bounding_shaped);
+        m_order.push_back(a.client);
+        m_known.emplace(a.client, known);
+    }
+}
+
+bool StackingOrder::Covered() {
+    if (m_stale) askAfresh();
+    std::vector<StackedWindow> windows;
+    windows.reserve(m_order.size());
+    for (const xcb_window_t client : m_order) {
+        const Known& known = m_known.at(client);
+        windows.push_back({client, known.place, known.viewable && !known.hidden, known.opaque});
     }
     return WhollyCovered(windows, m_window, monitors());
 }

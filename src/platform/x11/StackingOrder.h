@@ -3,10 +3,15 @@
 // server's visibility events (which a compositing manager silences): the stacking order of the managed windows
 // (_NET_CLIENT_LIST_STACKING on the root), each one's frame on the root, whether it is mapped and not minimised
 // (_NET_WM_STATE_HIDDEN), and whether it lets what lies below show through (shaped, an ARGB visual,
-// _NET_WM_WINDOW_OPACITY below opaque). Only files under src/platform/x11/ include this.
+// _NET_WM_WINDOW_OPACITY below opaque). What the server was asked is kept: while a window is dragged its frame's
+// new place comes in the root's events, and working the stack out again asks the server nothing. Only files under
+// src/platform/x11/ include this.
 #include <xcb/xcb.h>
 
 #include <unordered_map>
+#include <vector>
+
+#include "platform/windowing/Rect.h"
 
 namespace platform::x11 {
 
@@ -14,14 +19,27 @@ class StackingOrder {
   public:
     StackingOrder(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root);
 
-    // Asks the server for the stack as it is now and works out whether the window is covered wholly. False where a
-    // fact is missing (no stacking list, the window not in it): better awake than blind.
+    // Whether the window is covered wholly, from what is known; what is not (a new order, windows not seen
+    // before) is asked of the server first. False where a fact is missing (no stacking list, the window not in
+    // it): better awake than blind.
     bool Covered();
 
-    // Frames come and go: the next Covered() looks each one up afresh.
-    void ForgetFrames() { m_frames.clear(); }
+    // The order may have changed, or a window's state with it (minimised, raised): all is asked afresh.
+    void Restacked() { m_stale = true; }
+    // A child of the root (a frame) has a new place and size, or was mapped or unmapped.
+    void FrameMoved(xcb_window_t frame, const RECT& place);
+    void FrameMapped(xcb_window_t frame, bool viewable);
 
   private:
+    struct Known {
+        xcb_window_t frame = XCB_WINDOW_NONE;
+        RECT place{};
+        bool viewable = false;
+        bool hidden = false;
+        bool opaque = false;
+    };
+
+    void askAfresh();
     xcb_window_t frameOf(xcb_window_t client);
 
     xcb_connection_t* m_connection;
@@ -32,7 +50,9 @@ class StackingOrder {
     xcb_atom_t m_hidden;
     xcb_atom_t m_opacity;
     bool m_shapes = false;  // whether the server has the shape extension
-    std::unordered_map<xcb_window_t, xcb_window_t> m_frames;  // client -> its ancestor that is a child of the root
+    bool m_stale = true;
+    std::vector<xcb_window_t> m_order;             // the window and those above it, lowest first
+    std::unordered_map<xcb_window_t, Known> m_known;  // by client
 };
 
 }  // namespace platform::x11
