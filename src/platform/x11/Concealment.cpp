@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,78 @@ std::vector<uint32_t> property32(xcb_connection_t* connection, xcb_window_t wind
     const int length = xcb_get_property_value_length(reply.get()) / 4;
     return std::vector<uint32_t>(values, values + (length > 0 ? length : 0));
 }
+
+// The root window's substructure events (what its children, the frames, do), which the toolkit never asks for
+// and the watches below do. Each goes to every watch and then no further: left to the toolkit, a frame's move
+// (which names the root as the window it was asked on) sets off work of its own there, a dozen wake-ups for each
+// step of a drag.
+class RootChildEvents final : public QAbstractNativeEventFilter {
+  public:
+    using Listener = std::function<void(const xcb_generic_event_t*)>;
+
+    static void Add(const void* key, xcb_window_t root, Listener listener) {
+        RootChildEvents& events = instance();
+        if (events.m_listeners.empty()) QCoreApplication::instance()->installNativeEventFilter(&events);
+        events.m_listeners.push_back({key, root, std::move(listener)});
+    }
+
+    static void Remove(const void* key) {
+        RootChildEvents& events = instance();
+        std::erase_if(events.m_listeners, [key](const Entry& entry) { return entry.key == key; });
+        if (events.m_listeners.empty() && QCoreApplication::instance()) {
+            QCoreApplication::instance()->removeNativeEventFilter(&events);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t parent = XCB_WINDOW_NONE;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        switch (event->response_type & 0x7F) {
+            case XCB_CONFIGURE_NOTIFY:
+            case XCB_MAP_NOTIFY:
+            case XCB_UNMAP_NOTIFY:
+            case XCB_CIRCULATE_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+            case XCB_DESTROY_NOTIFY: {
+                // All six name the window asked on, then the window it tells of, right after the sequence number.
+                const auto* notify = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+                parent = notify->event;
+                window = notify->window;
+                break;
+            }
+            default:
+                return false;
+        }
+        // The root's own changes (a new screen size) are the toolkit's.
+        if (parent == window) return false;
+        bool ours = false;
+        // A listener may go while it hears (its window closes): a copy is walked.
+        const std::vector<Entry> listeners = m_listeners;
+        for (const Entry& entry : listeners) {
+            const auto still = [&entry](const Entry& e) { return e.key == entry.key; };
+            if (entry.root != parent || std::none_of(m_listeners.begin(), m_listeners.end(), still)) continue;
+            ours = true;
+            entry.listener(event);
+        }
+        return ours;
+    }
+
+  private:
+    struct Entry {
+        const void* key;
+        xcb_window_t root;
+        Listener listener;
+    };
+
+    static RootChildEvents& instance() {
+        static RootChildEvents events;
+        return events;
+    }
+
+    std::vector<Entry> m_listeners;
+};
 
 class X11Concealment final : public Concealment, public QAbstractNativeEventFilter {
   public:
@@ -89,11 +163,49 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
     }
 
     ~X11Concealment() override {
+        RootChildEvents::Remove(this);
         if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 
     X11Concealment(const X11Concealment&) = delete;
     X11Concealment& operator=(const X11Concealment&) = delete;
+
+    // One of the root's substructure events: what the root's children (the frames) do.
+    void rootChildEvent(const xcb_generic_event_t* event) {
+        switch (event->response_type & 0x7F) {
+            case XCB_CONFIGURE_NOTIFY: {
+                const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+                // Menus and tooltips stand outside the stack and cover nothing for long.
+                if (configure->override_redirect) break;
+                const int32_t border = 2 * configure->border_width;
+                m_stack.FrameMoved(configure->window, {configure->x, configure->y,
+                                                       configure->x + configure->width + border,
+                                                       configure->y + configure->height + border});
+                stackMoved();
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+                if (map->override_redirect) break;
+                m_stack.FrameMapped(map->window, true);
+                stackMoved();
+                break;
+            }
+            case XCB_UNMAP_NOTIFY: {
+                m_stack.FrameMapped(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window, false);
+                stackMoved();
+                break;
+            }
+            case XCB_CIRCULATE_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+            case XCB_DESTROY_NOTIFY:
+                m_stack.Restacked();
+                stackMoved();
+                break;
+            default:
+                break;
+        }
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") return false;
@@ -135,40 +247,6 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
                 tell();
                 break;
             }
-            // What the root's children (the frames) do; the window's own events name the window, not the root.
-            case XCB_CONFIGURE_NOTIFY: {
-                const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-                // Menus and tooltips stand outside the stack and cover nothing for long.
-                if (configure->event != m_root || configure->override_redirect) break;
-                const int32_t border = 2 * configure->border_width;
-                m_stack.FrameMoved(configure->window, {configure->x, configure->y,
-                                                       configure->x + configure->width + border,
-                                                       configure->y + configure->height + border});
-                stackMoved();
-                break;
-            }
-            case XCB_MAP_NOTIFY: {
-                const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-                if (map->event != m_root || map->override_redirect) break;
-                m_stack.FrameMapped(map->window, true);
-                stackMoved();
-                break;
-            }
-            case XCB_UNMAP_NOTIFY: {
-                const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-                if (unmap->event != m_root) break;
-                m_stack.FrameMapped(unmap->window, false);
-                stackMoved();
-                break;
-            }
-            case XCB_CIRCULATE_NOTIFY:
-            case XCB_REPARENT_NOTIFY:
-            case XCB_DESTROY_NOTIFY:
-                // The three name the parent (here the root) in the same place, after the response type.
-                if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->event != m_root) break;
-                m_stack.Restacked();
-                stackMoved();
-                break;
             default:
                 if (m_compositor.Changed(event)) followCompositor();
                 break;
@@ -197,6 +275,12 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
                 const uint32_t mask = attributes->your_event_mask | wanted;
                 xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
                 xcb_flush(m_connection);
+            }
+            if (!m_hearsRoot) {
+                RootChildEvents::Add(this, m_root, [this](const xcb_generic_event_t* event) {
+                    if (m_composited) rootChildEvent(event);
+                });
+                m_hearsRoot = true;
             }
             m_stack.Restacked();
             workOutStack();
@@ -267,6 +351,7 @@ class X11Concealment final : public Concealment, public QAbstractNativeEventFilt
     QTimer m_pause;
     QElapsedTimer m_lastWorkedOut;
     bool m_composited = false;
+    bool m_hearsRoot = false;
     bool m_coveredByServer = false;
     bool m_coveredByStack = false;
     bool m_hidden = false;
