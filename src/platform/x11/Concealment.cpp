@@ -44,8 +44,8 @@ std::vector<uint32_t> property32(xcb_connection_t* connection, xcb_window_t wind
 
 // The root window's substructure events (what its children, the frames, do), which the toolkit never asks for
 // and the watches below do. Each goes to every watch and then no further: left to the toolkit, a frame's move
-// (which names the root as the window it was asked on) sets off work of its own there, a dozen wake-ups for each
-// step of a drag.
+// (which names the root as the window it was asked on) sets off work of its own there, some thirty context
+// switches for each step of a drag instead of two.
 class RootChildEvents final : public QAbstractNativeEventFilter {
   public:
     using Listener = std::function<void(const xcb_generic_event_t*)>;
