@@ -5,7 +5,8 @@
 # with its tray icon (in trayer) and countdown on, and the CPU cost of the weekday
 # popup's five seconds.
 # The wake-ups of the clock on Wayland (a headless weston), beside a bare window that shows the seconds there.
-# Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager; and bench/wine.sh, the Windows
+# Then bench/unseen.sh: the wake-ups of strips nobody sees, under a window manager, and bench/covered.sh: of a
+# covered strip under each compositing window manager; and bench/wine.sh, the Windows
 # program under Wine beside this one, when a Windows build is given or build/windows/horaweld.exe is there.
 # Usage: bench/run.sh <bench build folder> [horaweld.exe]
 #   the program is <folder>/horaweld, the bare timer <folder>/bench/bare_timer.
@@ -376,6 +377,12 @@ fi
 "$here/unseen.sh" "$build" | tee "$XV_SCRATCH/unseen.log" || xv_die "the out-of-sight benchmark failed"
 unseen_summary=$(tail -n 1 "$XV_SCRATCH/unseen.log")
 echo
+# Covered under the compositing window managers, each on a virtual X server of its own.
+for wm in xfwm4 mutter kwin; do
+  "$here/covered.sh" "$build" "$wm" | tee "$XV_SCRATCH/covered-$wm.log" || xv_die "the covered benchmark under $wm failed"
+  unseen_summary+=", $(tail -n 1 "$XV_SCRATCH/covered-$wm.log")"
+  echo
+done
 
 # --- under Wine ---------------------------------------------------------------------
 # Its own virtual X server and Wine prefix; only what was asked for, or built here, is measured.

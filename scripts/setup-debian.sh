@@ -12,9 +12,9 @@ fi
 purpose=${1:-run}
 
 # libcanberra plays the notices' sound where the notification server plays none; xcb-shape empties the frame's
-# input shape for click-through.
+# input shape for click-through; xcb-xfixes hears a compositor come and go.
 build=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcanberra-dev
-  libxcb-shape0-dev)
+  libxcb-xfixes0-dev libxcb-shape0-dev)
 # Qt's own Japanese texts for its standard dialogs and buttons; faces that stand in for those the windows name: a
 # narrow sans serif (DejaVu Sans Condensed), Japanese gothics (IPA), a script face (URW's Z003); the sound theme
 # whose notice sound libcanberra plays (the tests play it through ALSA into a file).
@@ -59,7 +59,7 @@ case "$purpose" in
     wanted+=("${wayland[@]}")
     ;;
   bench)
-    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps trayer)
+    wanted=("${build[@]}" "${runtime[@]}" "${virtual_x[@]}" x11-apps trayer "${window_managers[@]}")
     wanted+=("${wayland[@]}")
     ;;
   install) wanted=("${build[@]}" "${runtime[@]}") ;;
