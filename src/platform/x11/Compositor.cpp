@@ -4,9 +4,22 @@
 
 #include <QByteArray>
 
+#include "platform/windowing/WindowSystem.h"
 #include "platform/x11/Connection.h"
 
-namespace platform::x11 {
+namespace platform {
+
+namespace x11 {
+
+bool CompositorRuns(xcb_connection_t* connection) {
+    // A compositor interns the name when it takes the selection, so a server that does not know it has none.
+    const xcb_atom_t selection =
+        InternAtom(connection, "_NET_WM_CM_S" + QByteArray::number(DefaultScreenNumber()), AtomLookup::OnlyIfExists);
+    if (selection == XCB_ATOM_NONE) return false;
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
 
 CompositorWatch::CompositorWatch(xcb_connection_t* connection) : m_connection(connection) {
     m_selection = InternAtom(connection, "_NET_WM_CM_S" + QByteArray::number(DefaultScreenNumber()));
@@ -16,8 +29,7 @@ CompositorWatch::CompositorWatch(xcb_connection_t* connection) : m_connection(co
     // A client says which version it speaks before its first XFixes request (the toolkit has, on this connection,
     // but asking again costs one round trip at the start).
     const Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-        nullptr));
+        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
     if (!version || version->major_version < 1) return;
     xcb_xfixes_select_selection_input(connection, root, m_selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -27,12 +39,7 @@ CompositorWatch::CompositorWatch(xcb_connection_t* connection) : m_connection(co
     m_firstEvent = xfixes->first_event;
 }
 
-bool CompositorWatch::Runs() const {
-    if (m_selection == XCB_ATOM_NONE) return false;
-    const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
+bool CompositorWatch::Runs() const { return m_selection != XCB_ATOM_NONE && CompositorRuns(m_connection); }
 
 bool CompositorWatch::Changed(const xcb_generic_event_t* event) const {
     if (m_firstEvent == 0 || (event->response_type & 0x7F) != m_firstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
@@ -41,4 +48,12 @@ bool CompositorWatch::Changed(const xcb_generic_event_t* event) const {
     return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event)->selection == m_selection;
 }
 
-}  // namespace platform::x11
+}  // namespace x11
+
+// Whether a window's opacity shows: only where a compositing manager draws the screen.
+bool WindowOpacityShows() {
+    xcb_connection_t* connection = x11::Connection();
+    return connection != nullptr && x11::CompositorRuns(connection);
+}
+
+}  // namespace platform

@@ -6,6 +6,9 @@
 
 namespace platform::x11 {
 
+// Whether the selection of the default screen has an owner now (asked of the server).
+bool CompositorRuns(xcb_connection_t* connection);
+
 class CompositorWatch {
   public:
     // Asks the server to report each new owner of the selection of the default screen, and each owner's going.

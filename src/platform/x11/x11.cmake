@@ -13,7 +13,6 @@ target_sources(horaweld_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Compositor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StackingOrder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Concealment.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Compositing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputShape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Activation.cpp
 )
