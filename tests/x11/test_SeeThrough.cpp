@@ -123,9 +123,16 @@ TEST_F(StripOverWindows, OpacityIsSetOnTheWindowWithoutACompositorAndTheSubmenuS
     main.close();
 }
 
+// The system's desktop with a notification area, so that a stored tray tick offers click-through.
+class DesktopWithTray final : public platform::Desktop {
+  public:
+    bool HasTrayArea() const override { return true; }
+};
+
 TEST_F(StripOverWindows, ClickThroughKeepsTheStripMappedInItsPlace) {
     writeSettings("[View]\r\nTray=1\r\n");
-    frmMain main(clock, folder, [] { return false; });
+    const DesktopWithTray desktop;
+    frmMain main(clock, folder, [] { return false; }, desktop);
     ASSERT_TRUE(main.Form_Load());
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
