@@ -129,14 +129,7 @@ mkdir -m 700 "$XV_SCRATCH/runtime3"
 xv_spawn watch_pid env XDG_RUNTIME_DIR="$XV_SCRATCH/runtime3" "$FRESH"
 # A fourth clock with its tray icon and countdown on, its icon in an XEmbed tray (trayer) at the bottom of the screen,
 # below the others.
-command -v trayer >/dev/null || xv_die "trayer is not installed (scripts/setup-debian.sh bench installs it)"
-xv_spawn trayer_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-  --SetDockType true --transparent false
-for ((i = 0; i < 200; i++)); do
-  xv_selection_owned _NET_SYSTEM_TRAY_S0 && break
-  sleep 0.05
-done
-[ "$i" -lt 200 ] || xv_die "trayer took no system-tray selection within 10 s"
+xv_start_tray trayer_pid || xv_die "no XEmbed tray for the fourth clock's icon"
 fresh_program
 printf '[Setting]\r\nTop=13500\r\nLeft=0\r\n[View]\r\nTray=1\r\nCountdown=1\r\n' >>"$(dirname -- "$FRESH")/Horaweld.ini"
 mkdir -m 700 "$XV_SCRATCH/runtime4"

@@ -26,13 +26,7 @@ tooltip_png=$(absolute "$tooltip_png")
 xv_init
 xv_start_server
 xv_start_wm
-xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-  --SetDockType true --transparent false
-for ((i = 0; i < 200; i++)); do
-  xv_selection_owned _NET_SYSTEM_TRAY_S0 && break
-  sleep 0.05
-done
-[ "$i" -lt 200 ] || xv_die "trayer took no system-tray selection within 10 s"
+xv_start_tray tray_pid || xv_die "no XEmbed tray for the icon"
 
 ini=$XV_SCRATCH/Horaweld.ini
 cp -- "$fixture" "$ini"

@@ -250,6 +250,22 @@ sys.exit(0 if display and x11.XGetSelectionOwner(display, x11.XInternAtom(displa
 EOF
 }
 
+# xv_start_tray VAR: an XEmbed notification area (trayer) along the screen's bottom right, its pid in VAR, once it
+# holds the screen's system-tray selection; false, with the reason on stderr, when trayer is missing or takes none
+# within 10 s.
+xv_start_tray() {
+  command -v trayer >/dev/null || { echo "trayer is not installed (scripts/setup-debian.sh installs it)" >&2; return 1; }
+  xv_spawn "$1" trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    --SetDockType true --transparent false
+  local i
+  for ((i = 0; i < 200; i++)); do
+    xv_selection_owned _NET_SYSTEM_TRAY_S0 && return 0
+    sleep 0.05
+  done
+  echo "trayer took no system-tray selection within 10 s" >&2
+  return 1
+}
+
 # xv_net_wm_state WID: the window's window-manager states, one atom a line.
 xv_net_wm_state() {
   xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p' | tr -d ' ' | tr ',' '\n'

@@ -119,11 +119,8 @@ group_click() {
   xv_start_wm "${wm:-openbox}"
   # Click-through is offered only while the strip's icon is in a notification area, whose menu is the way back.
   e2e_start_session_bus
-  command -v trayer >/dev/null || fail "trayer is missing (scripts/setup-debian.sh test installs it)"
   local tray_pid
-  xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-    --SetDockType true --transparent false
-  e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
+  xv_start_tray tray_pid || fail "no XEmbed tray for the strip's icon"
   start_xev
   local pid wid
   set_view 'Tray=1\nClickThrough=0' 1

@@ -28,10 +28,7 @@ pass "openbox manages the screen"
 # puts one there.
 e2e_start_session_bus
 if [ "$kind" = xembed ]; then
-  command -v trayer >/dev/null || fail "trayer is missing (scripts/setup-debian.sh test installs it)"
-  xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-    --SetDockType true --transparent false
-  e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
+  xv_start_tray tray_pid || fail "no XEmbed tray for the strip's icon"
   pass "trayer holds the system tray"
 else
   "$python" -c 'import gi; from gi.repository import Gio' 2>/dev/null ||

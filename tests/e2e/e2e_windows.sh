@@ -176,9 +176,7 @@ pass "read-only Horaweld.ini: stay-on-top and quit with status 0 left the file a
 if command -v trayer >/dev/null; then
   chmod 644 "$ini"
   printf '[View]\r\nTray=1\r\n' >>"$ini"
-  xv_spawn tray_pid trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-    --SetDockType true --transparent false
-  e2e_poll 10000 xv_selection_owned _NET_SYSTEM_TRAY_S0 || fail "trayer took no system-tray selection within 10 s"
+  xv_start_tray tray_pid || fail "no XEmbed tray for the strip's icon"
   wine_start traying tray_wid
   # A viewable window inside trayer's, not trayer's own: the icon Wine docked there.
   tray_window=$(xdotool search --all --onlyvisible --pid "$tray_pid" --name '.*' 2>/dev/null | head -n 1)
