@@ -1357,9 +1357,12 @@ TEST(CanberraPlayer, ASoundSystemThatHangsHoldsUpNothing) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, platform::kSoundAnswerMs + 5000));
         EXPECT_FALSE(outcomes[0].played);
         EXPECT_FALSE(outcomes[0].error.isEmpty());
-        // The worker is still caught in the first sound: the next ones wait, and fail in their turn.
+        // The first sound never ended: its context stays with the sound system, and the next ones fail at once
+        // instead of waiting for the same end (a destroyed context would unload the driver under its thread).
+        clock.restart();
         for (int i = 0; i < 3; ++i) player.Play(QStringLiteral("message-new-instant"), &context, keep);
         ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 4; }, platform::kSoundAnswerMs + 5000));
+        EXPECT_LT(clock.elapsed(), platform::kSoundAnswerMs / 2) << "a sound was tried again after one that hung";
         for (const platform::SoundOutcome& outcome : outcomes) EXPECT_FALSE(outcome.played);
         clock.restart();
     }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/EventSound.h"
 #include "platform/system/AppInfo.h"
@@ -61,12 +62,20 @@ struct CanberraSound::Worker {
 
     // The worker's own: the context, and what the sound playing now has come to.
     ca_context* context = nullptr;
+    // A sound that never ended leaves its context to the sound system's own thread, still inside the driver: such
+    // a context is never destroyed (that would unload the driver under that thread), and no sound is tried again.
+    bool hung = false;
+    // The context left to the sound system, and whether this state is kept for the rest of the process (the
+    // sound system's thread may still call back into it).
+    ca_context* abandoned = nullptr;
+    bool kept = false;
     bool finished = false;
     int finishedCode = CA_SUCCESS;
 
     static void run(const std::shared_ptr<Worker>& worker);
     SoundOutcome playOne(const QByteArray& eventId);
     void closeContext();
+    void abandonContext();
 };
 
 void CanberraSound::Worker::run(const std::shared_ptr<Worker>& worker) {
@@ -80,6 +89,14 @@ void CanberraSound::Worker::run(const std::shared_ptr<Worker>& worker) {
             worker->queue.pop_front();
         }
         const SoundOutcome outcome = worker->playOne(request.eventId);
+        if (worker->hung && !worker->kept) {
+            // Reachable from here until the process ends, and never destroyed.
+            static auto* keptMutex = new std::mutex;
+            static auto* keptWorkers = new std::vector<std::shared_ptr<Worker>>;
+            std::lock_guard<std::mutex> keptLock(*keptMutex);
+            keptWorkers->push_back(worker);
+            worker->kept = true;
+        }
         std::lock_guard<std::mutex> lock(worker->mutex);
         if (worker->receiver == nullptr) continue;
         CanberraSound* owner = worker->owner;
@@ -96,6 +113,7 @@ void CanberraSound::Worker::run(const std::shared_ptr<Worker>& worker) {
 }
 
 SoundOutcome CanberraSound::Worker::playOne(const QByteArray& eventId) {
+    if (hung) return {false, QStringLiteral("the sound system did not end an earlier sound")};
     if (context == nullptr) {
         int code = ca_context_create(&context);
         if (code < 0) {
@@ -103,8 +121,8 @@ SoundOutcome CanberraSound::Worker::playOne(const QByteArray& eventId) {
             return failure(code);
         }
         ca_context_change_props(context, CA_PROP_APPLICATION_NAME, AppTitle().toUtf8().constData(),
-                                CA_PROP_APPLICATION_ID, HORAWELD_APP_ID, CA_PROP_APPLICATION_ICON_NAME,
-                                HORAWELD_APP_ID, nullptr);
+                                CA_PROP_APPLICATION_ID, HORAWELD_APP_ID, CA_PROP_APPLICATION_ICON_NAME, HORAWELD_APP_ID,
+                                nullptr);
         code = ca_context_open(context);
         if (code < 0) {
             closeContext();
@@ -138,13 +156,13 @@ SoundOutcome CanberraSound::Worker::playOne(const QByteArray& eventId) {
     std::unique_lock<std::mutex> lock(mutex);
     if (!wake.wait_for(lock, kPlayWait, [this] { return finished || stop; })) {
         lock.unlock();
-        // The context ends the sound and its callback with it.
-        closeContext();
+        abandonContext();
         return {false, QStringLiteral("the sound did not end within %1 s").arg(kPlayWait.count() / 1000)};
     }
     if (!finished) {
+        // The program ends while the sound plays.
         lock.unlock();
-        closeContext();
+        abandonContext();
         return failure(CA_ERROR_CANCELED);
     }
     const int code = finishedCode;
@@ -160,6 +178,13 @@ void CanberraSound::Worker::closeContext() {
     if (context == nullptr) return;
     ca_context_destroy(context);
     context = nullptr;
+}
+
+// Left as it is, with the callback that still points here: the worker's state lives on with the process.
+void CanberraSound::Worker::abandonContext() {
+    abandoned = context;
+    context = nullptr;
+    hung = true;
 }
 
 CanberraSound::CanberraSound() : m_receiver(std::make_unique<QObject>()) {}
@@ -192,7 +217,8 @@ void CanberraSound::Play(const QString& eventId, QObject* context, std::function
     const uint64_t serial = ++m_worker->serial;
     m_worker->pending[serial] = {context, std::move(done)};
     QTimer::singleShot(kSoundAnswerMs, m_receiver.get(), [this, serial] {
-        heard(serial, {false, QStringLiteral("no answer from the sound system within %1 s").arg(kSoundAnswerMs / 1000)});
+        heard(serial,
+              {false, QStringLiteral("no answer from the sound system within %1 s").arg(kSoundAnswerMs / 1000)});
     });
     bool queued = false;
     {
